@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/json/JsonNode.h"
+#include "engine/text/TextEncoding.h"
 
 namespace engine {
 namespace {
@@ -49,6 +50,8 @@ TEST(JsonBuilderTest, CompactSaveBodyWithQuoteAndAccent) {
   ASSERT_TRUE(doc);
   EXPECT_EQ(doc->root()["parameters"].GetString("name"), "My \"best\" Caf\xC3\xA9");
   EXPECT_EQ(JsonBuilder::Array().ToCompactText(), "[]");
+  // As sent: the accented letter becomes one "?".
+  EXPECT_NE(TextEncoding::ToAscii(text).find(R"("name":"My \"best\" Caf?")"), std::string::npos);
 }
 
 TEST(JsonBuilderTest, OnlySevenCharactersAreEscaped) {
