@@ -17,9 +17,8 @@ void ContentSizeFitter::Fit(int axis) {
   if (mode == FitMode::Unconstrained || !rt) return;
   float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis)
                                         : LayoutUtility::GetPreferredSize(*rt, axis);
-  rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal
-                                          : RectTransform::Axis::Vertical,
-                                size);
+  rt->SetSizeWithCurrentAnchors(
+      axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
 }  // namespace engine

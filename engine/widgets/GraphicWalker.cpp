@@ -39,8 +39,7 @@ void Walk(Node* n, const Matrix4& m, bool clipped, UIRect clip, std::vector<Grap
   }
   for (auto& child : n->children()) {
     if (!child->activeSelf()) continue;
-    Matrix4 cm =
-        m * math::TRS(child->localPosition(), child->localRotation(), child->localScale());
+    Matrix4 cm = m * math::TRS(child->localPosition(), child->localRotation(), child->localScale());
     Walk(child.get(), cm, clipped, clip, out);
   }
 }

@@ -32,10 +32,9 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     minColumns = 1;
     preferredColumns = static_cast<int>(std::ceil(std::sqrt(float(count))));
   }
-  SetLayoutInputForAxis(padding.horizontal() + (cellSize.x + spacing.x) * minColumns - spacing.x,
-                        padding.horizontal() + (cellSize.x + spacing.x) * preferredColumns -
-                            spacing.x,
-                        -1, 0);
+  SetLayoutInputForAxis(
+      padding.horizontal() + (cellSize.x + spacing.x) * minColumns - spacing.x,
+      padding.horizontal() + (cellSize.x + spacing.x) * preferredColumns - spacing.x, -1, 0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
@@ -48,9 +47,9 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     minRows = k;
   } else {
     float width = rectTransform()->rect().width;
-    int cellCountX = std::max(1, static_cast<int>(std::floor(
-                                     (width - padding.horizontal() + spacing.x + 0.001f) /
-                                     (cellSize.x + spacing.x))));
+    int cellCountX = std::max(
+        1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
+                                       (cellSize.x + spacing.x))));
     minRows = static_cast<int>(std::ceil(count / float(cellCountX)));
   }
   float minSpace = padding.vertical() + (cellSize.y + spacing.y) * minRows - spacing.y;

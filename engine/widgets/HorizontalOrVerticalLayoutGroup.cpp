@@ -18,9 +18,8 @@ void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
 }
 
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int axis,
-                                                    bool controlSize, bool forceExpand,
-                                                    float& min, float& preferred,
-                                                    float& flexible) const {
+                                                    bool controlSize, bool forceExpand, float& min,
+                                                    float& preferred, float& flexible) const {
   if (!controlSize) {
     min = child.sizeDelta()[axis];
     preferred = min;
@@ -96,8 +95,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   }
   float minMaxLerp = 0;
   if (totalMin_[axis] != totalPreferred_[axis])
-    minMaxLerp =
-        std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.0f, 1.0f);
+    minMaxLerp = std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]),
+                            0.0f, 1.0f);
   for (RectTransform* child : children) {
     float min, preferred, flexible;
     GetChildSizes(*child, axis, controlSize, forceExpand, min, preferred, flexible);

@@ -35,20 +35,25 @@ float Property(const RectTransform& rect, F get, float fallback) {
 }  // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
-  return axis == 0 ? Property(rect, [](const LayoutSource& s) { return s.minWidth(); }, 0)
-                   : Property(rect, [](const LayoutSource& s) { return s.minHeight(); }, 0);
+  return axis == 0 ? Property(
+                         rect, [](const LayoutSource& s) { return s.minWidth(); }, 0)
+                   : Property(
+                         rect, [](const LayoutSource& s) { return s.minHeight(); }, 0);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
-  float pref = axis == 0
-                   ? Property(rect, [](const LayoutSource& s) { return s.preferredWidth(); }, 0)
-                   : Property(rect, [](const LayoutSource& s) { return s.preferredHeight(); }, 0);
+  float pref = axis == 0 ? Property(
+                               rect, [](const LayoutSource& s) { return s.preferredWidth(); }, 0)
+                         : Property(
+                               rect, [](const LayoutSource& s) { return s.preferredHeight(); }, 0);
   return std::max(GetMinSize(rect, axis), pref);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
-  return axis == 0 ? Property(rect, [](const LayoutSource& s) { return s.flexibleWidth(); }, 0)
-                   : Property(rect, [](const LayoutSource& s) { return s.flexibleHeight(); }, 0);
+  return axis == 0 ? Property(
+                         rect, [](const LayoutSource& s) { return s.flexibleWidth(); }, 0)
+                   : Property(
+                         rect, [](const LayoutSource& s) { return s.flexibleHeight(); }, 0);
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {

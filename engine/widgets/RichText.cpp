@@ -35,9 +35,8 @@ bool RichText::ParseColor(std::u32string_view t, Vector4& out) {
     Vector4 c;
   };
   static const Named names[] = {
-      {U"black", {0, 0, 0, 1}},        {U"white", {1, 1, 1, 1}},
-      {U"red", {1, 0, 0, 1}},          {U"green", {0, 0.5f, 0, 1}},
-      {U"blue", {0, 0, 1, 1}},         {U"yellow", {1, 1, 0, 1}},
+      {U"black", {0, 0, 0, 1}},         {U"white", {1, 1, 1, 1}},       {U"red", {1, 0, 0, 1}},
+      {U"green", {0, 0.5f, 0, 1}},      {U"blue", {0, 0, 1, 1}},        {U"yellow", {1, 1, 0, 1}},
       {U"grey", {0.5f, 0.5f, 0.5f, 1}}, {U"orange", {1, 0.647f, 0, 1}},
   };
   for (auto& n : names)

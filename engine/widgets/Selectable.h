@@ -32,8 +32,7 @@ class Selectable : public Component, public PointerHandler {
   static const std::vector<Selectable*>& allSelectables() { return all_; }
 
   unsigned HandledEvents() const override {
-    return PointerEnter | PointerExit | PointerDown | PointerUp | PointerHandler::Select |
-           Deselect;
+    return PointerEnter | PointerExit | PointerDown | PointerUp | PointerHandler::Select | Deselect;
   }
   void OnPointerEnter(PointerEventData&) override;
   void OnPointerExit(PointerEventData&) override;

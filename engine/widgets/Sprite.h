@@ -16,9 +16,9 @@ namespace engine {
 class Sprite : public Object {
   ENGINE_OBJECT(Sprite)
  public:
-  std::string picture;           // resource path or "builtin:NAME"
-  Vector4 rect{0, 0, 0, 0};      // x, y, width, height in pixels; zero size: the whole picture
-  Vector4 border{0, 0, 0, 0};    // left, bottom, right, top in pixels
+  std::string picture;         // resource path or "builtin:NAME"
+  Vector4 rect{0, 0, 0, 0};    // x, y, width, height in pixels; zero size: the whole picture
+  Vector4 border{0, 0, 0, 0};  // left, bottom, right, top in pixels
   float pixelsPerUnit = 100;
 
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Object> texture, int width, int height,

@@ -76,7 +76,9 @@ int Text::CharacterIndexAt(Vector2 local) {
   float bestD = 1e30f;
   for (size_t i = 0; i < l.caret.size(); ++i) {
     Vector2 c = Vector2(r.x, r.yMax()) + l.caret[i];
-    float dy = local.y < c.y ? c.y - local.y : (local.y > c.y + l.caretHeight[i] ? local.y - c.y - l.caretHeight[i] : 0);
+    float dy = local.y < c.y
+                   ? c.y - local.y
+                   : (local.y > c.y + l.caretHeight[i] ? local.y - c.y - l.caretHeight[i] : 0);
     float d = dy * 1000 + std::abs(local.x - c.x);
     if (d < bestD) {
       bestD = d;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/widgets/Graphic.h"
 #include "engine/widgets/GlyphAtlas.h"
+#include "engine/widgets/Graphic.h"
 
 namespace engine {
 
