@@ -12,7 +12,7 @@ namespace engine {
 void Image::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v("sprite", sprite);
-  v("type", type);
+  v("imageType", type);
   v("preserveAspect", preserveAspect);
   v("fillCenter", fillCenter);
   v("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
