@@ -9,7 +9,7 @@ namespace engine {
 struct RenderSettings {
   // Hemispheric ambient: the colour light comes in with from above and from below.
   static inline Color ambientSkyColor{0.62f, 0.66f, 0.72f};
-  static inline Color ambientGroundColor{0.36f, 0.34f, 0.32f};
+  static inline Color ambientGroundColor{0.44f, 0.42f, 0.40f};
   static inline float ambientIntensity = 1.0f;
   // Used when the scene has no light at all (direction the light travels).
   static inline Vector3 defaultKeyDirection{0.45f, -0.75f, 0.5f};

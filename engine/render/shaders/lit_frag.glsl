@@ -85,10 +85,15 @@ void main() {
   vec3 color = DirectLight(N, V, normalize(u_KeyDir), u_KeyColor, base.rgb, metallic, rough);
   color += DirectLight(N, V, normalize(u_FillDir), u_FillColor, base.rgb, metallic, rough);
 
-  // Ambient from a sky above and the ground below; metals reflect the same two colours.
+  // Ambient from a sky above and the ground below. Reflections see the same two colours and
+  // a broad bright patch towards the key light, like a studio's soft box.
   vec3 ambient = mix(u_GroundColor, u_SkyColor, N.y * 0.5 + 0.5);
   vec3 R = reflect(-V, N);
-  vec3 env = mix(ambient, mix(u_GroundColor, u_SkyColor, smoothstep(-0.2, 0.2, R.y)), 1.0 - rough);
+  vec3 studio = mix(u_GroundColor, u_SkyColor * 1.15, smoothstep(-0.4, 0.3, R.y));
+  studio += u_SkyColor * 0.35 * (1.0 - smoothstep(0.0, 0.25, abs(R.y + 0.05)));  // horizon
+  float box = pow(max(dot(R, normalize(u_KeyDir)), 0.0), mix(24.0, 2.0, rough));
+  studio += u_KeyColor * box * mix(0.9, 0.15, rough);
+  vec3 env = mix(studio, ambient, rough * rough);
   vec3 f0 = mix(vec3(0.04), base.rgb, metallic);
   vec3 envF = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - NdotV, 5.0);
   color += (ambient * base.rgb * (1.0 - metallic) + env * envF) * ao;
