@@ -8,6 +8,7 @@
 #include "app/ModelViewer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Application.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
@@ -56,7 +57,9 @@ bool StartScene(Scene& scene, const AppOptions& o, std::string* error) {
 }  // namespace
 
 int App::Run(const AppOptions& o) {
-  quit_ = false;
+  Application::ResetQuit();
+  if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+  if (!o.contentDir.empty()) Application::SetDataPath(o.contentDir);
   WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
@@ -64,7 +67,7 @@ int App::Run(const AppOptions& o) {
   std::string error;
   auto window = Window::Create(wo, &error);
   if (!window) {
-    std::fprintf(stderr, "scooter-configurator: %s\n", error.c_str());
+    if (!Log::Echo()) std::fprintf(stderr, "scooter-configurator: %s\n", error.c_str());
     return 1;
   }
   int exitCode = 0;
@@ -74,14 +77,14 @@ int App::Run(const AppOptions& o) {
     scene.SetRenderHook([&] { renderer.RenderFrame(scene); });
     window->onPause = [&scene](bool paused) { scene.SetApplicationPaused(paused); };
     if (!StartScene(scene, o, &error)) {
-      std::fprintf(stderr, "scooter-configurator: %s\n", error.c_str());
+      if (!Log::Echo()) std::fprintf(stderr, "scooter-configurator: %s\n", error.c_str());
       return 1;
     }
     // Headless runs step a fixed 1/60 s so pictures do not depend on the machine's speed.
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int frame = 0;
-    while (!quit_) {
+    while (!Application::quitRequested()) {
       if (!window->PumpEvents()) break;
       float dt = 1.0f / 60.0f;
       if (!o.headless) {

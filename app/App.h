@@ -9,13 +9,8 @@ namespace scooter {
 // then the window shows the picture.
 class App {
  public:
-  // Returns the process exit code.
+  // Returns the process exit code. engine::Application::Quit ends the loop.
   static int Run(const AppOptions& options);
-  // Ends the frame loop after the current frame.
-  static void Quit() { quit_ = true; }
-
- private:
-  static inline bool quit_ = false;
 };
 
 }  // namespace scooter

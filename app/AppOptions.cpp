@@ -12,9 +12,9 @@ bool ToInt(const std::string& s, int& out) {
 }  // namespace
 
 std::string AppOptions::Usage() {
-  return "usage: scooter-configurator [--data-dir DIR] [--headless] [--frames N]\n"
-         "                            [--screenshot OUT.png] [--model FILE.glb]\n"
-         "                            [--width W] [--height H]\n";
+  return "usage: scooter-configurator [--data-dir DIR] [--content-dir DIR] [--headless]\n"
+         "                            [--frames N] [--screenshot OUT.png] [--model FILE.glb]\n"
+         "                            [--width W] [--height H] [--SETTING VALUE]...\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,
@@ -41,6 +41,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       o.help = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+    } else if (a == "--content-dir") {
+      if (!value(o.contentDir)) return fail("--content-dir needs a folder");
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return fail("--screenshot needs a file name");
     } else if (a == "--model") {

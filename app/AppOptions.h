@@ -6,9 +6,11 @@
 
 namespace scooter {
 
-// The command line of scooter-configurator.
+// The command line of scooter-configurator (the deployment settings are taken out of it
+// first, by engine::Settings).
 struct AppOptions {
   std::string dataDir;     // --data-dir DIR: the persistent-data folder (empty: the default)
+  std::string contentDir;  // --content-dir DIR: the packaged content folder (empty: the default)
   bool headless = false;   // --headless: no window, same renderer
   int frames = -1;         // --frames N: stop after N frames (-1: run until closed)
   std::string screenshot;  // --screenshot PATH: write the last frame as PNG

@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ptr.h"
+#include "engine/reflect/FieldVisitor.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 
@@ -19,6 +21,20 @@ std::vector<Ptr<Camera>>& Registry() {
   return r;
 }
 }  // namespace
+
+void Camera::Fields(FieldVisitor& v) {
+  Component::Fields(v);
+  v("fieldOfView", fieldOfView);
+  v("nearClipPlane", nearClipPlane);
+  v("farClipPlane", farClipPlane);
+  v("rect", rect);
+  v("clearFlags", clearFlags);
+  v("backgroundColor", backgroundColor);
+  v("cullingMask", cullingMask);
+  v("depth", depth);
+  v("targetTexture", targetTexture);
+  v("postEffect", postEffect);
+}
 
 Vector2 Camera::TargetSize() const {
   if (targetTexture) return {targetTexture->width(), targetTexture->height()};

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
-#include "engine/render/Layers.h"
 #include "engine/render/Ray.h"
 #include "engine/render/Rect.h"
 
@@ -31,12 +31,14 @@ class Camera : public Component {
   Rect rect{0, 0, 1, 1};  // normalised viewport
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
-  int cullingMask = Layers::kEverything;
+  unsigned cullingMask = Layers::kEverything;
   float depth = 0.0f;  // cameras draw in increasing depth
   std::shared_ptr<RenderTarget> targetTexture;
   // Drawn over the camera's picture as a full-screen pass; the material gets the picture as
   // "_MainTex" and the depth as "_CameraDepthTexture".
   std::shared_ptr<Material> postEffect;
+
+  void Fields(FieldVisitor& v) override;
 
   // Pixel size of the viewport in the target (or the screen).
   int pixelWidth() const;

@@ -35,6 +35,14 @@ struct Color {
   static float SRGBToLinear(float c);
   static float LinearToSRGB(float c);
 
+  template <class V>
+  void Fields(V& v) {
+    v("r", r);
+    v("g", g);
+    v("b", b);
+    v("a", a);
+  }
+
   friend bool operator==(const Color&, const Color&) = default;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Ptr.h"
+#include "engine/reflect/FieldVisitor.h"
 
 namespace engine {
 namespace {
@@ -11,6 +12,12 @@ std::vector<Ptr<Light>>& Registry() {
   return r;
 }
 }  // namespace
+
+void Light::Fields(FieldVisitor& v) {
+  Component::Fields(v);
+  v("color", color);
+  v("intensity", intensity);
+}
 
 std::vector<Light*> Light::All() {
   auto& r = Registry();

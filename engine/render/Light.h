@@ -16,6 +16,8 @@ class Light : public Component {
   Color color = Color::White();
   float intensity = 1.0f;
 
+  void Fields(FieldVisitor& v) override;
+
   // Every enabled light in an active node of a scene.
   static std::vector<Light*> All();
 

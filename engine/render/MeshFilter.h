@@ -12,6 +12,8 @@ class MeshFilter : public Component {
   ENGINE_COMPONENT(MeshFilter)
  public:
   std::shared_ptr<Mesh> mesh;
+
+  void Fields(FieldVisitor& v) override;
 };
 
 }  // namespace engine

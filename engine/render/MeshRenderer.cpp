@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/reflect/FieldVisitor.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
@@ -13,6 +14,11 @@ std::vector<Ptr<MeshRenderer>>& Registry() {
   return r;
 }
 }  // namespace
+
+void MeshRenderer::Fields(FieldVisitor& v) {
+  Component::Fields(v);
+  v("sharedMaterials", sharedMaterials);
+}
 
 const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
   for (auto& m : sharedMaterials) {

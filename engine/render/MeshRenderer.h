@@ -36,6 +36,8 @@ class MeshRenderer : public Component {
   // The MeshFilter's mesh, or null.
   Mesh* mesh() const;
 
+  void Fields(FieldVisitor& v) override;
+
   // Every enabled renderer in an active node of a scene.
   static std::vector<MeshRenderer*> All();
 

@@ -19,6 +19,14 @@ struct Rect {
   Vector2 size() const { return {width, height}; }
   bool Contains(Vector2 p) const { return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax(); }
 
+  template <class V>
+  void Fields(V& v) {
+    v("x", x);
+    v("y", y);
+    v("width", width);
+    v("height", height);
+  }
+
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -6,12 +6,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Input.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GL.h"
-#include "engine/render/Layers.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -308,7 +308,7 @@ void Renderer::RenderCamera(Camera& cam) {
   for (MeshRenderer* r : MeshRenderer::All()) {
     Node* n = r->node();
     if (!n || n->scene() != scene) continue;
-    if (!(cam.cullingMask & Layers::MaskOf(n->layer()))) continue;
+    if (!(cam.cullingMask & Layers::Mask(n->layer()))) continue;
     Mesh* mesh = r->mesh();
     if (!mesh || mesh->vertexCount() == 0 || mesh->indices().empty()) continue;
     Matrix4 model = n->localToWorldMatrix();

@@ -15,7 +15,9 @@ vec3 LinearToSRGB(vec3 c) {
   return mix(hi, lo, vec3(lessThanEqual(c, vec3(0.0031308))));
 }
 
-// A filmic curve close to ACES: keeps highlights from clipping and gives midtones contrast.
+// A filmic curve close to ACES (Narkowicz's fit, with its usual 0.6 exposure): keeps
+// highlights from clipping and gives midtones contrast.
 vec3 ToneMapACES(vec3 x) {
+  x *= 0.6;
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }

@@ -49,6 +49,17 @@ float VisibilitySmith(float NdotV, float NdotL, float a) {
 
 vec3 FresnelSchlick(vec3 f0, float c) { return f0 + (1.0 - f0) * pow(1.0 - c, 5.0); }
 
+// How much of the surroundings a surface reflects, by view angle and roughness (Karis's
+// fit for mobile); rough surfaces get a weak rim, not a white one.
+vec3 EnvironmentBRDF(vec3 f0, float rough, float NdotV) {
+  const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
+  const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
+  vec4 r = rough * c0 + c1;
+  float a004 = min(r.x * r.x, exp2(-9.28 * NdotV)) * r.x + r.y;
+  vec2 ab = vec2(-1.04, 1.04) * a004 + r.zw;
+  return f0 * ab.x + ab.y;
+}
+
 vec3 DirectLight(vec3 N, vec3 V, vec3 L, vec3 radiance, vec3 albedo, float metallic, float rough) {
   float NdotL = dot(N, L);
   if (NdotL <= 0.0) return vec3(0.0);
@@ -95,7 +106,7 @@ void main() {
   studio += u_KeyColor * box * mix(0.9, 0.15, rough);
   vec3 env = mix(studio, ambient, rough * rough);
   vec3 f0 = mix(vec3(0.04), base.rgb, metallic);
-  vec3 envF = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - NdotV, 5.0);
+  vec3 envF = EnvironmentBRDF(f0, rough, NdotV);
   color += (ambient * base.rgb * (1.0 - metallic) + env * envF) * ao;
 
   color += SRGBToLinear(_EmissionColor.rgb) * texture(_EmissionMap, v_UV).rgb;
