@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Window.h"
 #include "engine/scenefile/MethodRegistry.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/widgets/Canvas.h"
@@ -23,6 +28,7 @@
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/UIDrawList.h"
 #include "engine/widgets/UIMeshBuilder.h"
+#include "engine/widgets/WidgetRenderer.h"
 #include "engine/widgets/Widgets.h"
 
 namespace engine {
@@ -297,6 +303,68 @@ TEST_F(FixtureTest, DropdownOpensAListAndReportsTheChoice) {
   dd->SetValueWithoutNotify(2);
   EXPECT_EQ(caption->text, "Red");
   EXPECT_EQ(recorder->choice, 1);
+}
+
+// Renders the fixture headless (Mesa llvmpipe) to widgets_fixture.png in the test's folder.
+TEST_F(FixtureTest, DrawsTheScreenHeadless) {
+  static std::unique_ptr<Window> window = [] {
+    WindowOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    return Window::Create(o);
+  }();
+  ASSERT_NE(window, nullptr) << "no headless GL context";
+  Input::SetScreenSize(540, 960);
+  // Scroll so the first row is cut by the viewport's top edge, and type into the field.
+  auto* crt = content->GetComponent<RectTransform>();
+  crt->SetAnchoredPosition(Vector2(0, 90));
+  Click(Center(scene.Find("/Canvas/InputField")));
+  Input::FeedText("My build");
+  scene.Step(kDt);
+
+  RenderTarget target(540, 960, 0, 1);
+  WidgetRenderer widgets;
+  widgets.Draw(&target);
+  PixelBuffer px = target.ReadPixels();
+  ASSERT_EQ(px.width, 540);
+  auto png = ImageCodec::EncodePNG(px);
+  std::ofstream("widgets_fixture.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  EXPECT_GT(widgets.lastQuadCount(), 300);
+
+  auto at = [&](Vector2 p) {
+    const uint8_t* c = px.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    return Vector4(c[0], c[1], c[2], c[3]);
+  };
+  auto near = [](Vector4 a, Vector4 b) { return glm::length(Vector3(a) - Vector3(b)) < 12; };
+  // Solid fills in their colours: tab bar, the active tab's underline, the bare background.
+  EXPECT_TRUE(near(at(Vector2(100, 930)), Vector4(0x1E, 0x2A, 0x38, 255)));
+  EXPECT_TRUE(near(at(Vector2(90, 882)), Vector4(0x14, 0xB6, 0xF0, 255)));
+  EXPECT_TRUE(near(at(kBare), Vector4(0xDD, 0xE3, 0xEA, 255)));
+  // Clipping: the scroll view's white border above the viewport, where row 0 would reach.
+  UIRect view = ViewportRect();
+  UIRect row0 = Row(0)->GetComponent<RectTransform>()->WorldRect();
+  ASSERT_GT(row0.yMax(), view.yMax() + 4);
+  Vector2 aboveView(Center(Row(0)->Find("Img")).x, view.yMax() + 2);
+  EXPECT_TRUE(near(at(aboveView), Vector4(255, 255, 255, 255)));
+  EXPECT_TRUE(near(at(Vector2(aboveView.x, view.yMax() - 4)), Vector4(0x5B, 0x6B, 0x7F, 255)));
+
+  // Text: the price shows red struck-through and blue bold figures, the name dark and solid.
+  auto count = [&](Node* n, auto pred) {
+    UIRect r = n->GetComponent<RectTransform>()->WorldRect();
+    int k = 0;
+    for (int y = int(r.y); y < int(r.yMax()); ++y)
+      for (int x = int(r.x); x < int(r.xMax()); ++x)
+        if (pred(at(Vector2(x, y)))) ++k;
+    return k;
+  };
+  Node* price = Row(2)->Find("Txt_Price");
+  EXPECT_GT(count(price, [](Vector4 c) { return c.x > 200 && c.y < 130 && c.z < 130; }), 40);
+  EXPECT_GT(count(price, [](Vector4 c) { return c.x < 80 && c.y > 150 && c.z > 200; }), 40);
+  EXPECT_GT(
+      count(Row(2)->Find("Txt_Name"), [](Vector4 c) { return c.x < 60 && c.y < 70 && c.z < 90; }),
+      60);
 }
 
 }  // namespace
