@@ -7,15 +7,16 @@
 
 namespace engine {
 
-// Turns a model file (glTF) into a detached node tree. The model importer installs one; scene
-// files place models through it.
+// Turns a model file (glTF) into a detached node tree; scene files and Resources place models
+// through it. Tests may install their own.
 class ModelLoader {
  public:
   virtual ~ModelLoader() = default;
   // A new tree for the model at `path`; null and `error` when it cannot be read.
   virtual std::unique_ptr<Node> LoadModel(const std::string& path, std::string* error) = 0;
 
-  static ModelLoader* Current() { return current_; }
+  // The installed loader; the glTF importer when none is.
+  static ModelLoader* Current();
   static void SetCurrent(ModelLoader* loader) { current_ = loader; }
 
  private:

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/device/Files.h"
+#include "engine/render/Texture.h"
 #include "engine/scenefile/ModelLoader.h"
 #include "engine/scenefile/SceneLoader.h"
 
@@ -67,10 +68,7 @@ const Node* Resources::LoadTemplate(const std::string& path) {
   if (std::string json = FullPath(path, ".json"); Files::Exists(json)) {
     tree = SceneLoader::LoadTemplate(json, &error);
   } else if (std::string glb = FullPath(path, ".glb"); Files::Exists(glb)) {
-    if (ModelLoader* loader = ModelLoader::Current())
-      tree = loader->LoadModel(glb, &error);
-    else
-      error = "no model loader is installed";
+    tree = ModelLoader::Current()->LoadModel(glb, &error);
   } else {
     error = "not found";
   }
@@ -83,6 +81,34 @@ const Node* Resources::LoadTemplate(const std::string& path) {
   return raw;
 }
 
-void Resources::ClearCache() { Templates().clear(); }
+std::map<std::string, std::shared_ptr<Texture>>& Resources::Textures() {
+  static std::map<std::string, std::shared_ptr<Texture>> textures;
+  return textures;
+}
+
+std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
+  auto& cache = Textures();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  auto bytes = LoadPictureBytes(path);
+  if (!bytes) {
+    Log::Error("Resources: no picture \"" + path + "\"");
+    return nullptr;
+  }
+  std::string error;
+  auto texture =
+      Texture::FromImage(std::vector<uint8_t>(bytes->begin(), bytes->end()), false, true, &error);
+  if (!texture) {
+    Log::Error("Resources: \"" + path + "\" is not a picture: " + error);
+    return nullptr;
+  }
+  texture->name = path;
+  cache[path] = texture;
+  return texture;
+}
+
+void Resources::ClearCache() {
+  Templates().clear();
+  Textures().clear();
+}
 
 }  // namespace engine

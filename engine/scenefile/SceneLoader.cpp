@@ -218,7 +218,6 @@ class FileLoad {
       if (!j["model"].is_string()) Fail(provisional, "model", "expected a file name");
       std::string path = Join(dir_, j["model"].get<std::string>());
       ModelLoader* loader = ModelLoader::Current();
-      if (!loader) Fail(provisional, "model", "no model loader is installed");
       std::string err;
       node = loader->LoadModel(path, &err);
       if (!node) Fail(provisional, "model", "cannot load \"" + path + "\": " + err);

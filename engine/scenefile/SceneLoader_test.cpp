@@ -235,8 +235,8 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWithOneMessageNamingTheirPlace) {
       {"missing include",
        R"({"nodes": [{"name": "A", "children": [{"include": "missing.json"}]}]})",
        "missing.json: cannot read the file"},
-      {"model without a loader", R"({"nodes": [{"model": "deck.glb", "name": "Deck"}]})",
-       "bad.json: /Deck: model: no model loader is installed"},
+      {"missing model", R"({"nodes": [{"name": "A", "children": [{"model": "deck.glb"}]}]})",
+       "bad.json: /A/?: model: cannot load \"$D/deck.glb\": "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -244,16 +244,20 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWithOneMessageNamingTheirPlace) {
     std::string error;
     LogCapture log;
     EXPECT_FALSE(SceneLoader::LoadSceneText(c.json, kData + "/bad.json", scene, &error));
-    std::string expected = c.message;
-    // Messages name the file as it was given.
-    if (expected.rfind("bad.json", 0) == 0 || expected.rfind("missing.json", 0) == 0)
-      expected = kData + "/" + expected;
+    // Messages name the file as it was given; "$D" stands for the data folder.
+    std::string expected = kData + "/" + c.message;
+    for (size_t at; (at = expected.find("$D")) != std::string::npos;)
+      expected.replace(at, 2, kData);
     if (std::string(c.what) == "not JSON")
       EXPECT_EQ(error.rfind(kData + "/bad.json: not valid JSON", 0), 0u) << error;
+    else if (expected.back() == ' ')  // ends with the importer's own reason
+      EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
     else
       EXPECT_EQ(error, expected);
     EXPECT_TRUE(scene.RootNodes().empty()) << "nothing of a broken file reaches the scene";
-    EXPECT_EQ(log.Lines().size(), 1u);
+    int loaderLines = 0;
+    for (auto& line : log.Lines()) loaderLines += line.text.rfind("scene file: ", 0) == 0;
+    EXPECT_EQ(loaderLines, 1);
   }
 }
 

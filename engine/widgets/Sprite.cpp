@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/render/Texture.h"
+#include "engine/scenefile/Resources.h"
 #include "engine/widgets/BuiltinPictures.h"
 
 namespace engine {
@@ -40,14 +42,17 @@ void Sprite::Resolve() {
     return;
   }
   if (picture.empty()) return;
-  if (!loader_()) {
-    Log::Warning("Sprite: no picture loader for \"" + picture + "\"");
+  if (loader_()) {
+    int w = 0, h = 0;
+    texture_ = loader_()(picture, w, h);
+    textureSize_ = Vector2(w, h);
+    if (!texture_) Log::Error("Sprite: cannot load picture \"" + picture + "\"");
     return;
   }
-  int w = 0, h = 0;
-  texture_ = loader_()(picture, w, h);
-  textureSize_ = Vector2(w, h);
-  if (!texture_) Log::Error("Sprite: cannot load picture \"" + picture + "\"");
+  if (auto t = Resources::LoadTexture(picture)) {
+    textureSize_ = Vector2(t->width(), t->height());
+    texture_ = t;
+  }
 }
 
 Object* Sprite::texture() {

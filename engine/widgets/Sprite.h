@@ -37,7 +37,7 @@ class Sprite : public Object {
 
   void SetTexture(std::shared_ptr<Object> texture, int width, int height);
 
-  // Turns a resource path into a picture object; installed by the renderer (it decodes files).
+  // Turns a picture path into a picture object, instead of the data folder's textures.
   using PictureLoader =
       std::function<std::shared_ptr<Object>(const std::string& path, int& width, int& height)>;
   static void SetPictureLoader(PictureLoader loader) { loader_() = std::move(loader); }
