@@ -54,11 +54,17 @@ bool SafeRelative(const std::string& uri) {
 
 struct IoContext {
   ModelImporter::ResourceReader reader;
-  std::string refused;  // the first address that could not be read, for the message
+  std::string refused;  // why the first file it refers to could not be read, for the message
 };
 
 bool CbFileExists(const std::string& uri, void* user) {
   auto* io = static_cast<IoContext*>(user);
+  if (io->refused.empty()) {
+    if (!SafeRelative(uri))
+      io->refused = "it refers to \"" + uri + "\", outside its folder";
+    else if (!io->reader)
+      io->refused = "it refers to the file \"" + uri + "\", which cannot be read from here";
+  }
   return io->reader && SafeRelative(uri);
 }
 
@@ -67,7 +73,7 @@ std::string CbExpand(const std::string& path, void*) { return path; }
 bool CbRead(std::vector<unsigned char>* out, std::string* err, const std::string& uri, void* user) {
   auto* io = static_cast<IoContext*>(user);
   if (!io->reader || !SafeRelative(uri) || !io->reader(uri, *out)) {
-    if (io->refused.empty()) io->refused = uri;
+    if (io->refused.empty()) io->refused = "the file \"" + uri + "\" it refers to cannot be read";
     if (err) *err += "cannot read \"" + uri + "\"\n";
     return false;
   }
@@ -386,7 +392,10 @@ class Importer {
         if (i >= n) Fail("mesh \"" + mesh->name + "\" has an index past its last vertex");
         i += first;
       }
-      subs.push_back(Triangles(p.mode, std::move(idx), mesh->name));
+      // glTF fronts wind counter-clockwise; mirrored into this frame they must wind clockwise.
+      std::vector<uint32_t> tris = Triangles(p.mode, std::move(idx), mesh->name);
+      for (size_t t = 0; t + 2 < tris.size(); t += 3) std::swap(tris[t + 1], tris[t + 2]);
+      subs.push_back(std::move(tris));
       mats.push_back(MaterialAt(p.material));
     }
     mesh->SetVertices(std::move(pos));
@@ -576,9 +585,12 @@ ModelImporter::Result Import(const std::vector<uint8_t>& bytes, const std::strin
     return fail(std::string("the file cannot be parsed (") + e.what() + ")");
   }
   if (!ok) {
-    if (!io.refused.empty())
-      return fail("the file \"" + io.refused + "\" it refers to cannot be read");
+    if (!io.refused.empty()) return fail(io.refused);
     std::string why = Trimmed(err);
+    if (why.rfind("[json.exception", 0) == 0) {
+      size_t end = why.find("] ");
+      why = "not valid JSON (" + (end == std::string::npos ? why : why.substr(end + 2)) + ")";
+    }
     if (why.empty()) why = glb ? "not a valid GLB file" : "not a valid glTF file";
     return fail(why);
   }

@@ -19,7 +19,8 @@ class Texture;
 // MeshRenderer on the nodes that have a mesh and PBR materials with their textures.
 //
 // glTF is right-handed with its right at -X; the scene here has its right at +X, so X is
-// mirrored on import (positions, normals, rotations), which keeps +Z forward and +Y up.
+// mirrored on import (positions, normals, rotations, triangle winding), which keeps +Z
+// forward and +Y up.
 // Picture rows are flipped to the GPU's order, so UV v becomes 1 - v.
 //
 // Materials use "Standard"; a material's extras may name another built-in shader

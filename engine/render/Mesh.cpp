@@ -113,7 +113,13 @@ void Mesh::RecalculateNormals() {
     n[b] += face;
     n[c] += face;
   }
-  for (auto& v : n) v = glm::length(v) > 1e-20f ? glm::normalize(v) : Vector3(0, 1, 0);
+  // Vertices no triangle uses keep the normal they had.
+  for (size_t i = 0; i < n.size(); ++i) {
+    if (glm::length(n[i]) > 1e-20f)
+      n[i] = glm::normalize(n[i]);
+    else
+      n[i] = i < normals_.size() ? normals_[i] : Vector3(0, 1, 0);
+  }
   SetNormals(std::move(n));
 }
 

@@ -2,6 +2,7 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -21,6 +22,7 @@ GltfBuilder::GltfBuilder() : model_(new tinygltf::Model()) {
 GltfBuilder::~GltfBuilder() { delete model_; }
 
 int GltfBuilder::AddView(const void* data, size_t bytes, int target) {
+  if (model_->buffers.empty()) model_->buffers.emplace_back();
   auto& buf = model_->buffers[0].data;
   while (buf.size() % 4) buf.push_back(0);
   tinygltf::BufferView v;
@@ -106,7 +108,10 @@ int GltfBuilder::AddMesh(const Mesh& mesh, const std::vector<int>& materials) {
                          TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, n);
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     const auto& sm = mesh.subMeshes()[s];
-    const uint32_t* idx = mesh.indices().data() + sm.indexStart;
+    // Clockwise fronts here, counter-clockwise in glTF.
+    std::vector<uint32_t> idx(mesh.indices().begin() + sm.indexStart,
+                              mesh.indices().begin() + sm.indexStart + sm.indexCount);
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) std::swap(idx[t + 1], idx[t + 2]);
     tinygltf::Primitive p;
     p.mode = TINYGLTF_MODE_TRIANGLES;
     p.attributes["POSITION"] = posAcc;
@@ -114,7 +119,7 @@ int GltfBuilder::AddMesh(const Mesh& mesh, const std::vector<int>& materials) {
     if (uvAcc >= 0) p.attributes["TEXCOORD_0"] = uvAcc;
     if (uv2Acc >= 0) p.attributes["TEXCOORD_1"] = uv2Acc;
     p.indices =
-        AddAccessor(AddView(idx, sm.indexCount * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+        AddAccessor(AddView(idx.data(), idx.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
                     TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, sm.indexCount);
     p.material = s < static_cast<int>(materials.size()) ? materials[s] : -1;
     gm.primitives.push_back(p);
@@ -140,8 +145,14 @@ int GltfBuilder::AddNode(const std::string& name, int mesh, const Vector3& p, co
   return index;
 }
 
+void GltfBuilder::DropEmptyBuffer() {
+  // A file without any data has no buffer at all (an empty one is not valid glTF).
+  if (model_->buffers.size() == 1 && model_->buffers[0].data.empty()) model_->buffers.clear();
+}
+
 std::vector<uint8_t> GltfBuilder::GlbBytes() {
-  model_->buffers[0].uri.clear();
+  DropEmptyBuffer();
+  if (!model_->buffers.empty()) model_->buffers[0].uri.clear();
   tinygltf::TinyGLTF writer;
   std::ostringstream out;
   writer.WriteGltfSceneToStream(model_, out, false, true);
@@ -153,7 +164,9 @@ bool GltfBuilder::Write(const std::string& path) {
   namespace fs = std::filesystem;
   tinygltf::TinyGLTF writer;
   bool ascii = fs::path(path).extension() == ".gltf";
-  if (ascii) model_->buffers[0].uri = fs::path(path).stem().string() + ".bin";
+  DropEmptyBuffer();
+  if (ascii && !model_->buffers.empty())
+    model_->buffers[0].uri = fs::path(path).stem().string() + ".bin";
   return writer.WriteGltfSceneToFile(model_, path, true, !ascii, true, !ascii);
 }
 

@@ -41,6 +41,7 @@ class GltfBuilder {
   bool Write(const std::string& path);
 
  private:
+  void DropEmptyBuffer();
   int AddView(const void* data, size_t bytes, int target);
   int AddAccessor(int view, int componentType, int type, size_t count,
                   const std::vector<double>& min = {}, const std::vector<double>& max = {});
