@@ -1,4 +1,5 @@
 #include "engine/widgets/ContentSizeFitter.h"
+#include "engine/widgets/ComponentCast.h"
 
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/widgets/LayoutUtility.h"
@@ -13,7 +14,7 @@ void ContentSizeFitter::Fields(FieldVisitor& v) {
 
 void ContentSizeFitter::Fit(int axis) {
   FitMode mode = axis == 0 ? horizontalFit : verticalFit;
-  auto* rt = GetComponent<RectTransform>();
+  auto* rt = FindComponent<RectTransform>(node());
   if (mode == FitMode::Unconstrained || !rt) return;
   float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis)
                                         : LayoutUtility::GetPreferredSize(*rt, axis);

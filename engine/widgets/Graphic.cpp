@@ -1,4 +1,5 @@
 #include "engine/widgets/Graphic.h"
+#include "engine/widgets/ComponentCast.h"
 
 #include "engine/core/Node.h"
 #include "engine/reflect/FieldVisitor.h"
@@ -11,7 +12,7 @@ void Graphic::Fields(FieldVisitor& v) {
   v("raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return FindComponent<RectTransform>(node()); }
 
 void Graphic::Awake() {
   if (!rectTransform()) node()->AddComponent<RectTransform>();

@@ -1,4 +1,5 @@
 #include "engine/widgets/GraphicWalker.h"
+#include "engine/widgets/ComponentCast.h"
 
 #include "engine/core/Node.h"
 #include "engine/widgets/Canvas.h"
@@ -27,11 +28,11 @@ void Walk(Node* n, const Matrix4& m, bool clipped, UIRect clip, std::vector<Grap
   for (int i = 0; i < n->componentCount(); ++i) {
     Component* c = n->GetComponentAt(i);
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c)) out.push_back({g, m, clipped, clip});
-    if (auto* k = dynamic_cast<RectMask2D*>(c)) mask = k;
+    if (auto* g = ComponentCast<Graphic>(c)) out.push_back({g, m, clipped, clip});
+    if (auto* k = ComponentCast<RectMask2D>(c)) mask = k;
   }
   if (mask) {
-    if (auto* rt = n->GetComponent<RectTransform>()) {
+    if (auto* rt = FindComponent<RectTransform>(n)) {
       UIRect r = WorldBounds(rt->rect(), m);
       clip = clipped ? clip.Intersect(r) : r;
       clipped = true;

@@ -1,4 +1,5 @@
 #include "engine/widgets/LayoutGroup.h"
+#include "engine/widgets/ComponentCast.h"
 
 #include "engine/core/Node.h"
 #include "engine/reflect/FieldVisitor.h"
@@ -12,13 +13,13 @@ void LayoutGroup::Fields(FieldVisitor& v) {
   v("childAlignment", childAlignment);
 }
 
-RectTransform* LayoutGroup::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::rectTransform() const { return FindComponent<RectTransform>(node()); }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   rectChildren_.clear();
   for (auto& child : node()->children()) {
     if (!child->activeSelf()) continue;
-    auto* rt = child->GetComponent<RectTransform>();
+    auto* rt = FindComponent<RectTransform>(child.get());
     if (!rt || LayoutUtility::IgnoresLayout(*rt)) continue;
     rectChildren_.push_back(rt);
   }

@@ -1,4 +1,5 @@
 #include "engine/widgets/LayoutRebuilder.h"
+#include "engine/widgets/ComponentCast.h"
 
 #include "engine/core/Node.h"
 #include "engine/widgets/LayoutController.h"
@@ -27,7 +28,7 @@ template <class T, class F>
 void EachEnabled(Node* n, F&& f) {
   for (int i = 0; i < n->componentCount(); ++i) {
     Component* c = n->GetComponentAt(i);
-    if (auto* t = dynamic_cast<T*>(c); t && c->enabled()) f(*t);
+    if (auto* t = ComponentCast<T>(c); t && c->enabled()) f(*t);
   }
 }
 
@@ -45,6 +46,7 @@ void SetLayout(Node* n, int axis) {
 
 void LayoutRebuilder::Rebuild(Node* root) {
   if (!root) return;
+  RectTransform::Invalidate();  // nodes may have moved between parents since the last pass
   PostOrder(root, [](Node* n) {
     EachEnabled<LayoutSource>(n, [](LayoutSource& s) { s.CalculateLayoutInputHorizontal(); });
   });
@@ -58,7 +60,7 @@ void LayoutRebuilder::Rebuild(Node* root) {
 
 void LayoutRebuilder::UpdatePositions(Node* root) {
   PreOrder(root, [](Node* n) {
-    if (auto* rt = n->GetComponent<RectTransform>()) rt->UpdateLocalPosition();
+    if (auto* rt = FindComponent<RectTransform>(n)) rt->UpdateLocalPosition();
   });
 }
 

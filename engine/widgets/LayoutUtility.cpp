@@ -1,4 +1,5 @@
 #include "engine/widgets/LayoutUtility.h"
+#include "engine/widgets/ComponentCast.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ float Property(const RectTransform& rect, F get, float fallback) {
   int bestPriority = -1 << 30;
   for (int i = 0; i < n->componentCount(); ++i) {
     Component* c = n->GetComponentAt(i);
-    auto* s = dynamic_cast<LayoutSource*>(c);
+    auto* s = ComponentCast<LayoutSource>(c);
     if (!s || !c->isActiveAndEnabled()) continue;
     float v = get(*s);
     if (v < 0) continue;
@@ -59,8 +60,10 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
   Node* n = rect.node();
   if (!n) return true;
-  for (auto* e : n->GetComponents<LayoutElement>())
-    if (e->isActiveAndEnabled() && e->ignoreLayout) return true;
+  for (int i = 0; i < n->componentCount(); ++i)
+    if (auto* e = ComponentCast<LayoutElement>(n->GetComponentAt(i));
+        e && e->enabled() && e->ignoreLayout)
+      return true;
   return false;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ComponentCast.h"
 
 #include "engine/core/Node.h"
 #include "engine/reflect/FieldVisitor.h"
@@ -15,7 +16,7 @@ void RectTransform::Fields(FieldVisitor& v) {
 
 RectTransform* RectTransform::parentRectTransform() const {
   Node* p = node() ? node()->parent() : nullptr;
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  return FindComponent<RectTransform>(p);
 }
 
 UIRect RectTransform::parentRect() const {
@@ -24,9 +25,19 @@ UIRect RectTransform::parentRect() const {
 }
 
 UIRect RectTransform::rect() const {
+  const Node* parent = node() ? node()->parent() : nullptr;
+  if (cachedGeneration_ == generation_ && cachedParent_ == parent) return cachedRect_;
   UIRect pr = parentRect();
   Vector2 size = pr.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  cachedRect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  cachedGeneration_ = generation_;
+  cachedParent_ = parent;
+  return cachedRect_;
+}
+
+void RectTransform::Changed() {
+  ++generation_;
+  UpdateLocalPosition();
 }
 
 void RectTransform::UpdateLocalPosition() {
@@ -42,44 +53,44 @@ void RectTransform::UpdateLocalPosition() {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
   anchorMin_ = v;
-  UpdateLocalPosition();
+  Changed();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
   anchorMax_ = v;
-  UpdateLocalPosition();
+  Changed();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
   anchoredPosition_ = v;
-  UpdateLocalPosition();
+  Changed();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
   sizeDelta_ = v;
-  UpdateLocalPosition();
+  Changed();
 }
 void RectTransform::SetPivot(Vector2 v) {
   pivot_ = v;
-  UpdateLocalPosition();
+  Changed();
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
   Vector2 offset = v - offsetMin();
   sizeDelta_ -= offset;
   anchoredPosition_ += offset * (Vector2(1) - pivot_);
-  UpdateLocalPosition();
+  Changed();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
   Vector2 offset = v - offsetMax();
   sizeDelta_ += offset;
   anchoredPosition_ += offset * pivot_;
-  UpdateLocalPosition();
+  Changed();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   int a = axis == Axis::Horizontal ? 0 : 1;
   UIRect pr = parentRect();
   sizeDelta_[a] = size - pr.size()[a] * (anchorMax_[a] - anchorMin_[a]);
-  UpdateLocalPosition();
+  Changed();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -90,7 +101,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   anchorMax_[a] = anchor;
   sizeDelta_[a] = size;
   anchoredPosition_[a] = end ? -inset - size * (1 - pivot_[a]) : inset + size * pivot_[a];
-  UpdateLocalPosition();
+  Changed();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

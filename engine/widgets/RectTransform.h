@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -60,10 +61,19 @@ class RectTransform : public Component {
 
   void Fields(FieldVisitor& v) override;
 
+  // Every change of any rectangle moves this on, which drops the cached rectangles.
+  static void Invalidate() { ++generation_; }
+
  protected:
   void Awake() override { UpdateLocalPosition(); }
 
  private:
+  void Changed();
+  mutable UIRect cachedRect_;
+  mutable uint64_t cachedGeneration_ = ~0ull;
+  mutable const Node* cachedParent_ = nullptr;
+  static inline uint64_t generation_ = 0;
+
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 anchoredPosition_{0, 0};

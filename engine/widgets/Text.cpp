@@ -41,6 +41,7 @@ TextSettings Text::Settings(float ppu) const {
 }
 
 float Text::PixelScaleGuess() const {
+  if (lastPixelScale_ > 0) return lastPixelScale_;
   return node() ? std::max(0.01f, glm::length(Vector3(node()->localToWorldMatrix()[0]))) : 1.0f;
 }
 
@@ -92,6 +93,7 @@ void Text::PopulateMesh(UIMeshBuilder& b) {
   auto* rt = rectTransform();
   if (!rt) return;
   UIRect r = rt->rect();
+  lastPixelScale_ = b.pixelScale();
   const TextLayout& l = Layout(b.pixelScale());
   Vector2 origin(r.x, r.yMax());
   origin += b.SnapOffset(origin);  // glyphs on whole screen pixels

@@ -54,6 +54,7 @@ class Text : public Graphic {
  private:
   TextSettings Settings(float pixelsPerUnit) const;
   float PixelScaleGuess() const;
+  float lastPixelScale_ = 0;  // as last drawn
 
   TextLayout layout_;
   TextSettings layoutSettings_;

@@ -4,6 +4,7 @@
 
 #include "engine/widgets/GlyphAtlas.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/widgets/RectTransform.h"
 
 namespace engine {
 
@@ -31,8 +32,24 @@ void UIMeshBuilder::Build(const std::vector<GraphicEntry>& entries) {
     clip_ = e.clip;
     pixelScale_ = glm::length(Vector3(m_[0]));
     if (clipped_ && (clip_.width <= 0 || clip_.height <= 0)) continue;
+    if (clipped_ && !Visible(*e.graphic)) continue;
     e.graphic->PopulateMesh(*this);
   }
+}
+
+bool UIMeshBuilder::Visible(Graphic& g) const {
+  // Whole widgets outside the clip rectangle (list rows scrolled away) add nothing.
+  RectTransform* rt = g.rectTransform();
+  if (!rt) return false;
+  UIRect r = rt->rect();
+  Vector2 lo(1e30f), hi(-1e30f);
+  for (Vector2 c : {r.min(), r.max(), Vector2(r.x, r.yMax()), Vector2(r.xMax(), r.y)}) {
+    Vector2 p(m_ * Vector4(c, 0, 1));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  // A caret or a glyph may stand a little outside its rectangle.
+  return UIRect::MinMax(lo - Vector2(8), hi + Vector2(8)).Overlaps(clip_);
 }
 
 Vector2 UIMeshBuilder::SnapOffset(Vector2 local) const {

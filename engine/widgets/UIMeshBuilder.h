@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Graphic;
+
 // Turns the shown widgets into the frame's draw list: each graphic adds quads in its local
 // space; the builder moves them to screen pixels, drops quads outside the clip rectangle and
 // merges neighbours with the same texture and clip into batches.
@@ -32,6 +34,7 @@ class UIMeshBuilder {
   Vector2 SnapOffset(Vector2 local) const;
 
  private:
+  bool Visible(Graphic& g) const;
   UIDrawList& out_;
   Matrix4 m_{1.0f};
   bool clipped_ = false;
