@@ -234,6 +234,17 @@ class FileLoad {
     Node* raw = node.get();
     // A node without a layer of its own is on its parent's (a canvas's children are UI).
     if (parent && !j.contains("layer")) node->SetLayerRecursively(parent->layer());
+    ApplyKeys(*raw, j, path, j.contains("include") || j.contains("model"));
+    return node;
+  }
+
+  // Sets a node's activity, layer, pose, rectangle, components and children from an entry. On a
+  // node made from a template (`adjust`), a component entry of a type the node already has sets
+  // fields of that component, and a child entry with "find" adjusts the template's node at that
+  // path instead of adding one.
+  void ApplyKeys(Node& n, const Json& j, const std::string& path, bool adjust) {
+    Node* node = &n;
+    Node* raw = node;
 
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) Fail(path, "active", "expected true or false");
@@ -270,24 +281,47 @@ class FileLoad {
         if (!cj.is_object()) Fail(path, where, "expected an object");
         if (!cj.contains("type") || !cj["type"].is_string()) Fail(path, where, "missing type");
         std::string type = cj["type"].get<std::string>();
-        auto c = TypeRegistry::CreateComponent(type);
-        if (!c) Fail(path, where + ".type", "unknown component type \"" + type + "\"");
-        if (type == "RectTransform" && FindByType(*node, "RectTransform"))
-          Fail(path, where, "the node already has a RectTransform");
+        Component* comp = adjust ? FindByType(*node, type) : nullptr;
+        if (!comp) {
+          auto c = TypeRegistry::CreateComponent(type);
+          if (!c) Fail(path, where + ".type", "unknown component type \"" + type + "\"");
+          if (type == "RectTransform" && FindByType(*node, "RectTransform"))
+            Fail(path, where, "the node already has a RectTransform");
+          comp = node->AddComponent(std::move(c));
+        }
         if (cj.contains("enabled")) {
           if (!cj["enabled"].is_boolean()) Fail(path, type + ".enabled", "expected true or false");
-          c->SetEnabled(cj["enabled"].get<bool>());
+          comp->SetEnabled(cj["enabled"].get<bool>());
         }
-        Component* comp = node->AddComponent(std::move(c));
         FillFields(*comp, cj, raw, path, type, {"type", "enabled"});
       }
     }
     if (j.contains("children")) {
       const Json& list = j["children"];
       if (!list.is_array()) Fail(path, "children", "expected an array");
-      for (auto& cj : list) node->AddChild(BuildNode(cj, raw, path));
+      for (size_t i = 0; i < list.size(); ++i) {
+        const Json& cj = list[i];
+        if (!(cj.is_object() && cj.contains("find"))) {
+          node->AddChild(BuildNode(cj, raw, path));
+          continue;
+        }
+        std::string where = "children[" + std::to_string(i) + "]";
+        if (!adjust)
+          Fail(path, where + ".find", "only a node made from a template has nodes to find");
+        if (!cj["find"].is_string()) Fail(path, where + ".find", "expected a node path");
+        for (auto& [key, v] : cj.items())
+          if (key == "name" || key == "include" || key == "model")
+            Fail(path, where + "." + key, "a found node keeps its name and content");
+        std::string findPath = cj["find"].get<std::string>();
+        Node* found = node->Find(findPath);
+        if (!found) Fail(path, where + ".find", "no node \"" + findPath + "\" in the template");
+        static const std::set<std::string> findKeys = {"find", "active",     "layer",   "transform",
+                                                       "rect", "components", "children"};
+        for (auto& [key, v] : cj.items())
+          if (!findKeys.count(key)) Fail(path, where + "." + key, "unknown node key");
+        ApplyKeys(*found, cj, path + "/" + findPath, true);
+      }
     }
-    return node;
   }
 
   std::unique_ptr<Node> IncludeTemplate(const std::string& path, const std::string& place);

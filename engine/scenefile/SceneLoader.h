@@ -27,11 +27,16 @@ namespace engine {
 //           {"target": "../Panel", "call": "Node.SetActive", "arg": false}]},
 //         {"type": "Label", "text": {"node": "Txt_Msg", "component": "Text"}, "flag":
 //         "$loggedIn"}],
-//       "children": [{"include": "templates/row.json", "name": "Row"},
+//       "children": [{"include": "templates/row.json", "name": "Row",
+//                     "components": [{"type": "Button", "interactable": false}],
+//                     "children": [{"find": "Txt_Name", "components": [
+//                         {"type": "Text", "text": "Deck"}]}]},
 //                    {"model": "models/deck.glb", "name": "Deck"}]
 //     }]
 //   }
 //
+// On a node made from a template or a model, a component entry of a type the node already has
+// sets fields of that component, and a child entry with "find" adjusts the node at that path.
 // Paths: "/A/B" from the file's top-level nodes (then the scene's), "B/C", ".", ".." and
 // "../B" from the node holding the field. "$id" names a data object. Include and model paths
 // are relative to the including file's folder.

@@ -172,6 +172,28 @@ TEST_F(SceneLoaderTest, IncludedTemplatesAreIndependentCopiesWithTheirOwnReferen
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(SceneLoaderTest, EntriesOnAnIncludedNodeAdjustTheTemplatesComponents) {
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadSceneText(R"({"nodes": [{
+      "include": "row.json", "name": "Row3",
+      "components": [{"type": "Counter", "count": 7}],
+      "children": [{"find": "Txt_Name", "active": false,
+                    "components": [{"type": "Counter", "count": 3}]},
+                   {"name": "Extra"}]}]})",
+                                         kData + "/adjust.json", scene, &error))
+      << error;
+  Node* row = scene.Find("/Row3");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetComponents<Counter>().size(), 1u);
+  auto* c = row->GetComponent<Counter>();
+  EXPECT_EQ(c->count, 7);
+  EXPECT_EQ(c->label.get(), row->FindChild("Txt_Name"));  // the template's own reference stays
+  EXPECT_EQ(row->FindChild("Txt_Name")->GetComponent<Counter>()->count, 3);
+  EXPECT_FALSE(row->FindChild("Txt_Name")->activeSelf());
+  EXPECT_NE(row->FindChild("Extra"), nullptr);
+}
+
 struct BrokenCase {
   const char* what;
   const char* json;
@@ -235,6 +257,12 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWithOneMessageNamingTheirPlace) {
       {"missing include",
        R"({"nodes": [{"name": "A", "children": [{"include": "missing.json"}]}]})",
        "missing.json: cannot read the file"},
+      {"finding a node that is not in the template",
+       R"({"nodes": [{"include": "row.json", "name": "R", "children": [{"find": "Txt_Nam"}]}]})",
+       "bad.json: /R: children[0].find: no node \"Txt_Nam\" in the template"},
+      {"finding in a node that is not from a template",
+       R"({"nodes": [{"name": "A", "children": [{"find": "B"}]}]})",
+       "bad.json: /A: children[0].find: only a node made from a template has nodes to find"},
       {"missing model", R"({"nodes": [{"name": "A", "children": [{"model": "deck.glb"}]}]})",
        "bad.json: /A/?: model: cannot load \"$D/deck.glb\": "},
   };
