@@ -18,6 +18,8 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/LayoutElement.h"
 #include "engine/widgets/LayoutRebuilder.h"
+#include "engine/widgets/PointerEventData.h"
+#include "engine/widgets/PointerHandler.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Text.h"
@@ -311,6 +313,57 @@ TEST_F(WidgetTest, ScrollRectNormalisedPositionAndElasticReturn) {
   sr->SetVelocity({0, -5000});
   scene.Run(10, kDt);
   EXPECT_GE(content->anchoredPosition().y, -0.01f);
+}
+
+// A component beside a scroll view that follows its drags (as a paged view does).
+class DragProbe : public Component, public PointerHandler {
+  ENGINE_COMPONENT(DragProbe)
+ public:
+  int begins = 0, drags = 0, ends = 0, scrolls = 0;
+  unsigned HandledEvents() const override { return BeginDrag | Drag | EndDrag | Scroll; }
+  void OnBeginDrag(PointerEventData&) override { ++begins; }
+  void OnDrag(PointerEventData&) override { ++drags; }
+  void OnEndDrag(PointerEventData&) override { ++ends; }
+  void OnScroll(PointerEventData&) override { ++scrolls; }
+};
+
+TEST_F(WidgetTest, ComponentsBesideAScrollViewGetItsDragAndScrollEvents) {
+  auto* view = Widget("Scroll", canvas, {400, 400});
+  view->node()->AddComponent<Image>();
+  auto* content = Widget("Content", view->node(), {1200, 400}, {0, 0}, {0, 1});
+  content->SetPivot({0, 0.5f});
+  auto* sr = view->node()->AddComponent<ScrollRect>();
+  sr->content = Ptr<RectTransform>(content);
+  sr->vertical = false;
+  sr->inertia = false;
+  auto* probe = view->node()->AddComponent<DragProbe>();
+  scene.Step(kDt);
+  Vector2 c = view->WorldRect().center();
+  auto drag = [&](float dx) {
+    Input::FeedTouchDown(0, c);
+    scene.Step(kDt);
+    for (int i = 1; i <= 4; ++i) {
+      Input::FeedTouchMove(0, c + Vector2(dx * i / 4, 0));
+      scene.Step(kDt);
+    }
+    Input::FeedTouchUp(0, c + Vector2(dx, 0));
+    scene.Step(kDt);
+  };
+  drag(-200);
+  EXPECT_EQ(probe->begins, 1);
+  EXPECT_GE(probe->drags, 3);
+  EXPECT_EQ(probe->ends, 1);
+  float moved = content->anchoredPosition().x;
+  EXPECT_FLOAT_EQ(moved, -150);  // follows the finger from where the drag began (50 in)
+  // A disabled scroll view stays put; the component beside it still follows the finger.
+  sr->SetEnabled(false);
+  drag(-200);
+  EXPECT_EQ(probe->begins, 2);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().x, moved);
+  Input::FeedMouseMove(c);
+  Input::FeedScroll(1);
+  scene.Step(kDt);
+  EXPECT_EQ(probe->scrolls, 1);
 }
 
 TEST_F(WidgetTest, InputFieldTakesOnlyWhatItsContentTypeAllows) {
