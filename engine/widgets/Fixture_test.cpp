@@ -365,6 +365,23 @@ TEST_F(FixtureTest, DrawsTheScreenHeadless) {
   EXPECT_GT(
       count(Row(2)->Find("Txt_Name"), [](Vector4 c) { return c.x < 60 && c.y < 70 && c.z < 90; }),
       60);
+
+  // The open dropdown list lies over the rows, its items in their own colours.
+  Click(Center(scene.Find("/Canvas/Dropdown")));
+  auto* dd = scene.Find("/Canvas/Dropdown")->GetComponent<Dropdown>();
+  ASSERT_TRUE(dd->IsExpanded());
+  widgets.Draw(&target);
+  px = target.ReadPixels();
+  png = ImageCodec::EncodePNG(px);
+  std::ofstream("widgets_fixture_dropdown.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  Node* item = dd->listNode()->Find("Viewport/Content")->GetChild(3);
+  UIRect itemRect = item->GetComponent<RectTransform>()->WorldRect();
+  EXPECT_TRUE(near(at(Vector2(itemRect.xMax() - 20, itemRect.center().y)),
+                   Vector4(0xF2, 0xF4, 0xF7, 255)));
+  EXPECT_GT(count(item->Find("Item Label"),
+                  [](Vector4 c) { return c.x < 90 && c.y < 90 && c.z < 90; }),
+            30);
 }
 
 }  // namespace
