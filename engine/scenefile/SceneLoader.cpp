@@ -12,10 +12,12 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Texture.h"
 #include "engine/scenefile/EnumNames.h"
 #include "engine/scenefile/EventList.h"
 #include "engine/scenefile/MethodRegistry.h"
 #include "engine/scenefile/ModelLoader.h"
+#include "engine/scenefile/Resources.h"
 
 namespace engine {
 
@@ -634,6 +636,21 @@ class FileLoad {
   void ResolveAll() {
     for (auto& r : refs_) {
       FieldRef& f = *r.field;
+      if (r.value->is_object() && r.value->contains("picture")) {
+        // A texture from the data folder: {"picture": "sprites/background"}.
+        const Json& pic = (*r.value)["picture"];
+        if (!pic.is_string() || r.value->size() != 1)
+          Fail(r.place, r.fieldName, "expected {\"picture\": \"resource path\"}");
+        auto texture = Resources::LoadTexture(pic.get<std::string>());
+        if (!texture) Fail(r.place, r.fieldName, "no picture \"" + pic.get<std::string>() + "\"");
+        if (!f.Accepts(texture.get()))
+          Fail(r.place, r.fieldName, "this field does not hold a picture");
+        if (f.IsShared())
+          f.SetShared(texture);
+        else
+          f.SetObject(texture.get());
+        continue;
+      }
       std::string path, type;
       ReadTarget(*r.value, r.place, r.fieldName, path, type);
       if (!path.empty() && path[0] == '$') {

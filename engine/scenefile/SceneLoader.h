@@ -38,7 +38,8 @@ namespace engine {
 // On a node made from a template or a model, a component entry of a type the node already has
 // sets fields of that component, and a child entry with "find" adjusts the node at that path.
 // Paths: "/A/B" from the file's top-level nodes (then the scene's), "B/C", ".", ".." and
-// "../B" from the node holding the field. "$id" names a data object. Include and model paths
+// "../B" from the node holding the field. "$id" names a data object; {"picture": "sprites/bg"}
+// is a texture from the data folder. Include and model paths
 // are relative to the including file's folder.
 class SceneLoader {
  public:

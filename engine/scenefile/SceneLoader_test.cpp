@@ -12,6 +12,7 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Texture.h"
 #include "engine/scenefile/EnumNames.h"
 #include "engine/scenefile/EventList.h"
 #include "engine/scenefile/MethodRegistry.h"
@@ -49,6 +50,7 @@ class Counter : public Component {
   std::vector<Ptr<Node>> nodes;
   EventList onFire;
   EventListOf<bool> onToggle;
+  std::shared_ptr<Texture> picture;
   bool on = false;
 
   void Click() { ++count; }
@@ -66,6 +68,7 @@ class Counter : public Component {
     v("nodes", nodes);
     v("onFire", onFire);
     v("onToggle", onToggle);
+    v("picture", picture);
   }
 };
 
@@ -333,6 +336,25 @@ TEST_F(SceneLoaderTest, ResourcesReadByResourcePath) {
   EXPECT_NE(deck->Find("_ForkPoint"), nullptr);
   EXPECT_EQ(Resources::LoadTemplate("prefabs/Deck/product"), deck);  // loaded once
   EXPECT_EQ(Resources::LoadTemplate("prefabs/Fork/product"), nullptr);
+
+  // Pictures become textures, for fields that hold one.
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadSceneText(
+      R"({"nodes": [{"name": "A", "components": [{"type": "Counter",
+          "picture": {"picture": "sprites/dot"}}]}]})",
+      kData + "/p.json", scene, &error))
+      << error;
+  auto* c = scene.Find("/A")->GetComponent<Counter>();
+  ASSERT_NE(c->picture, nullptr);
+  EXPECT_EQ(c->picture->width(), 4);
+  EXPECT_EQ(c->picture->height(), 2);
+  EXPECT_EQ(c->picture, Resources::LoadTexture("sprites/dot"));
+  EXPECT_FALSE(SceneLoader::LoadSceneText(
+      R"({"nodes": [{"name": "A", "components": [{"type": "Counter",
+          "picture": {"picture": "sprites/none"}}]}]})",
+      kData + "/p.json", scene, &error));
+  EXPECT_EQ(error, kData + "/p.json: /A: Counter.picture: no picture \"sprites/none\"");
   Application::SetDataPath(saved);
 }
 
