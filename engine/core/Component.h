@@ -15,7 +15,7 @@ class Node;
 class Scene;
 
 // Declares the type name and the default-constructed copy a component type needs for the
-// type registry and Instantiate. Put it in the public part of every concrete component class.
+// type registry and Instantiate. Put it in the body of every concrete component class.
 #define ENGINE_COMPONENT(Type)                                          \
  public:                                                                \
   static constexpr const char* kTypeName = #Type;                       \
@@ -39,11 +39,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
-  virtual const char* TypeName() const = 0;
+  const char* TypeName() const override = 0;
   virtual std::unique_ptr<Component> NewOfSameType() const = 0;
-  // Lists the fields a scene file may set, in declaration order; derived classes call the
-  // base first.
-  virtual void Fields(FieldVisitor&) {}
 
   template <class T>
   T* GetComponent() const;

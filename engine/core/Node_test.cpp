@@ -144,3 +144,24 @@ TEST(NodeTest, TransformPointAndBack) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/core/Layers.h"
+
+namespace engine {
+namespace {
+
+TEST(LayersTest, NamedLayersAndMasks) {
+  EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+  EXPECT_EQ(Layers::NameToLayer("UI"), 5);
+  EXPECT_EQ(Layers::NameToLayer("RanderLayer"), 8);
+  EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
+  EXPECT_EQ(Layers::Mask(8), 256u);
+  Scene scene;
+  Node* top = scene.CreateNode("top");
+  Node* child = top->CreateChild("child");
+  top->SetLayerRecursively(Layers::NameToLayer("RanderLayer"));
+  EXPECT_EQ(child->layer(), 8);
+}
+
+}  // namespace
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // Shared by an object and every handle to it; cleared when the object is destroyed.
 struct ObjectHandle {
   class Object* object = nullptr;
@@ -19,6 +21,12 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   const std::shared_ptr<ObjectHandle>& Handle() const { return handle_; }
+
+  // The registered type name ("Object" for types that declare none).
+  virtual const char* TypeName() const { return "Object"; }
+  // Lists the fields scene files, Instantiate and the record writer see, by name, in
+  // declaration order; derived classes call their base's first.
+  virtual void Fields(FieldVisitor&) {}
 
   // False once the object has been destroyed (or its destruction has taken effect).
   bool IsAlive() const { return handle_->object != nullptr; }

@@ -114,21 +114,22 @@ void Scene::Destroy(Component* c) {
   componentDestroyQueue_.emplace_back(c);
 }
 
+void Scene::EndComponent(Component* c) {
+  if (c->shown_) {
+    c->shown_ = false;
+    c->OnDisable();
+  }
+  tasks_.StopOwned(c, true, true);
+  if (c->awoken_) c->OnDestroy();
+  c->destroyed_ = true;
+  Unregister(c);
+}
+
 void Scene::RunDestroyCallbacks(Node* subtree) {
   std::vector<Ptr<Component>> comps;
   for (auto& c : subtree->components_) comps.emplace_back(c.get());
-  for (auto& p : comps) {
-    Component* c = p.get();
-    if (!c || c->destroyed_) continue;
-    if (c->shown_) {
-      c->shown_ = false;
-      c->OnDisable();
-    }
-    tasks_.StopOwned(c, true, true);
-    if (c->awoken_) c->OnDestroy();
-    c->destroyed_ = true;
-    Unregister(c);
-  }
+  for (auto& p : comps)
+    if (p && !p->destroyed_) EndComponent(p.get());
   std::vector<Ptr<Node>> kids;
   for (auto& ch : subtree->children_) kids.emplace_back(ch.get());
   for (auto& k : kids)
@@ -147,14 +148,7 @@ void Scene::DestroyImmediate(Node* node) {
 void Scene::DestroyImmediate(Component* c) {
   if (!c || c->destroyed_) return;
   Node* n = c->node_;
-  if (c->shown_) {
-    c->shown_ = false;
-    c->OnDisable();
-  }
-  tasks_.StopOwned(c, true, true);
-  if (c->awoken_) c->OnDestroy();
-  c->destroyed_ = true;
-  Unregister(c);
+  EndComponent(c);
   if (n) n->RemoveComponent(c);
 }
 
@@ -180,32 +174,28 @@ void DestroyDetached(Node* node) {
 }  // namespace
 
 void Destroy(Node* node) {
-  if (!node) return;
-  if (node->scene())
+  if (node && node->scene())
     node->scene()->Destroy(node);
-  else
+  else if (node)
+    DestroyDetached(node);
+}
+
+void DestroyImmediate(Node* node) {
+  if (node && node->scene())
+    node->scene()->DestroyImmediate(node);
+  else if (node)
     DestroyDetached(node);
 }
 
 void Destroy(Component* c) {
-  if (!c) return;
-  if (c->scene())
+  if (c && c->scene())
     c->scene()->Destroy(c);
-  else
+  else if (c)
     Log::Error("Destroy of a component outside a scene is not supported");
 }
 
-void DestroyImmediate(Node* node) {
-  if (!node) return;
-  if (node->scene())
-    node->scene()->DestroyImmediate(node);
-  else
-    DestroyDetached(node);
-}
-
 void DestroyImmediate(Component* c) {
-  if (!c) return;
-  if (c->scene()) c->scene()->DestroyImmediate(c);
+  if (c && c->scene()) c->scene()->DestroyImmediate(c);
 }
 
 }  // namespace engine

@@ -73,6 +73,7 @@ class Scene {
   void Register(Component* c);
   void Unregister(Component* c);
   void ProcessDestroys();
+  void EndComponent(Component* c);  // hides, stops its tasks, calls OnDestroy
   void RunDestroyCallbacks(Node* subtree);
   void QueueStart(Component* c);
 

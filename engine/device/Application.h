@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Where the app keeps its files, and quitting.
+class Application {
+ public:
+  // The per-app writable folder that survives restarts: --data-dir, else $SCOOTER_DATA_DIR,
+  // else $XDG_DATA_HOME/scooter-configurator, else ~/.local/share/scooter-configurator.
+  static std::string persistentDataPath();
+  static void SetPersistentDataPath(const std::string& path);
+
+  // The packaged data folder (the install's content/): --content-dir, else
+  // $SCOOTER_CONTENT_DIR, else the content folder the build was configured with.
+  static std::string dataPath();
+  static void SetDataPath(const std::string& path);
+
+  // Asks the frame loop to end after the current frame.
+  static void Quit() { quitRequested_ = true; }
+  static bool quitRequested() { return quitRequested_; }
+  static void ResetQuit() { quitRequested_ = false; }
+
+  static bool isEditor() { return false; }
+
+ private:
+  static inline std::string persistent_;
+  static inline std::string data_;
+  static inline bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class JsonDocument;
+
+// A read-only view of one value of a parsed JSON document. A missing value (an absent key,
+// an index out of range, a failed parse) is an invalid node that reads as 0, false or "".
+//
+// The lenient reading rules of documents and server answers:
+// - numbers are JSON numbers or strings holding a number; anything unreadable reads 0;
+// - booleans are true/false or those words as text in any letter case; an empty or missing
+//   value is false, any other value true;
+// - text is the string itself, the number's or boolean's text, "" for anything else.
+class JsonNode {
+ public:
+  enum class Type { Missing, Null, Bool, Number, String, Array, Object };
+
+  JsonNode() = default;
+
+  Type type() const { return type_; }
+  bool valid() const { return type_ != Type::Missing; }
+  bool IsNull() const { return type_ == Type::Null; }
+  bool IsObject() const { return type_ == Type::Object; }
+  bool IsArray() const { return type_ == Type::Array; }
+  bool IsString() const { return type_ == Type::String; }
+  bool IsNumber() const { return type_ == Type::Number; }
+  bool IsBool() const { return type_ == Type::Bool; }
+
+  // Object members.
+  bool Has(std::string_view key) const;
+  JsonNode operator[](std::string_view key) const;
+  std::vector<std::string> Keys() const;
+  // Array elements (or object member values, in document order).
+  size_t Size() const;
+  JsonNode At(size_t index) const;
+  std::vector<JsonNode> Elements() const;
+
+  // Lenient readers of this value.
+  int AsInt() const;
+  int64_t AsInt64() const;
+  float AsFloat() const;
+  double AsDouble() const;
+  bool AsBool() const;
+  std::string AsString() const;
+
+  // Lenient readers of a member; an absent member reads 0, false or "".
+  int GetInt(std::string_view key) const { return (*this)[key].AsInt(); }
+  float GetFloat(std::string_view key) const { return (*this)[key].AsFloat(); }
+  double GetDouble(std::string_view key) const { return (*this)[key].AsDouble(); }
+  bool GetBool(std::string_view key) const { return (*this)[key].AsBool(); }
+  std::string GetString(std::string_view key) const { return (*this)[key].AsString(); }
+
+  // Strict reads for the record serialiser: the value only when it has that JSON type.
+  std::optional<double> NumberValue() const;
+  std::optional<bool> BoolValue() const;
+  std::optional<std::string_view> StringValue() const;
+
+  // The value written back as compact JSON ("" for a missing value).
+  std::string ToJson() const;
+
+ private:
+  friend class JsonDocument;
+  friend struct JsonNodeAccess;
+  // The parsed element is kept as opaque storage so the parser's header stays out of users.
+  alignas(8) unsigned char element_[16] = {};
+  Type type_ = Type::Missing;
+};
+
+// A parsed JSON text; owns the memory its nodes point into.
+class JsonDocument {
+ public:
+  // Null when the text is not JSON; `error` receives the reason.
+  static std::unique_ptr<JsonDocument> Parse(std::string_view text, std::string* error = nullptr);
+  ~JsonDocument();
+
+  JsonNode root() const;
+
+ private:
+  JsonDocument();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Parses a number the way the lenient rules read text: the whole text (surrounding white
+// space allowed) must be a decimal number, else nothing.
+std::optional<double> ParseLenientNumber(std::string_view text);
+
+}  // namespace engine
