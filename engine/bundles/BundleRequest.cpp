@@ -90,6 +90,8 @@ void BundleRequest::State::Start() {
     return;
   }
   http = HttpRequest::Get(path);
+  // Nothing bigger than a bundle may open is worth holding in memory.
+  http.SetMaxBytes(AssetBundle::limits().maxTotalBytes + (16u << 20));
   http.Send();
   phase = Phase::Downloading;
   Advance();

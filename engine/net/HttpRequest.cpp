@@ -94,6 +94,10 @@ void HttpRequest::DownloadToFile(std::string path, bool viaTemporary) {
   t_->viaTemporary = viaTemporary;
 }
 
+void HttpRequest::SetMaxBytes(std::uint64_t maxBytes) {
+  if (t_) t_->maxBytes = maxBytes;
+}
+
 void HttpRequest::SetTimeouts(long connectTimeoutSeconds, long lowSpeedLimitBytes,
                               long lowSpeedTimeSeconds) {
   if (!t_) return;

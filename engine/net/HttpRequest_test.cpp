@@ -292,6 +292,12 @@ TEST_F(HttpTest, FileAddressesReadLocalFiles) {
   EXPECT_EQ(req.text(), "JPEG bytes");
   EXPECT_EQ(req.downloadProgress(), 1.0f);
 
+  // "file:///" followed by an absolute path, as stored pictures are fetched, reads the same.
+  std::ofstream(dir_ / "42.jpg", std::ios::binary) << "stored";
+  auto stored = HttpRequest::Get("file:///" + (dir_ / "42.jpg").string());
+  AwaitInTask(stored);
+  EXPECT_EQ(stored.text(), "stored") << stored.error();
+
   auto missing = HttpRequest::Get("file://" + (dir_ / "none.jpg").string());
   AwaitInTask(missing);
   EXPECT_TRUE(missing.isNetworkError());
@@ -340,6 +346,19 @@ TEST_F(HttpTest, SilentServerEndsInANetworkErrorAtTheLowSpeedLimit) {
   AwaitInTask(req);
   EXPECT_TRUE(req.isNetworkError());
   EXPECT_NE(req.error().find("too slow"), std::string::npos) << req.error();
+}
+
+TEST_F(HttpTest, OversizedBodyEndsTheRequest) {
+  Release(halfPromise_);
+  auto req = HttpRequest::Get(Url("/halves"));
+  req.SetMaxBytes(payload_.size() - 1);
+  AwaitInTask(req);
+  EXPECT_TRUE(req.isNetworkError());
+  EXPECT_EQ(req.error(), "Response larger than " + std::to_string(payload_.size() - 1) + " bytes");
+  auto exact = HttpRequest::Get(Url("/halves"));
+  exact.SetMaxBytes(payload_.size());
+  AwaitInTask(exact);
+  EXPECT_EQ(exact.result(), HttpRequest::Result::Success) << exact.error();
 }
 
 TEST_F(HttpTest, HeaderWithALineBreakIsRefusedBeforeSending) {

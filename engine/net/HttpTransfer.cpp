@@ -83,6 +83,8 @@ bool HttpTransfer::Start() {
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  if (maxBytes > 0)
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
 
   bool hasContentType = false;
   for (auto& [name, value] : headers) {
@@ -181,7 +183,9 @@ void HttpTransfer::Complete(CURLcode code) {
     finalUrl = effective;
   if (code != CURLE_OK) {
     result = HttpRequest::Result::NetworkError;
-    if (writeFailed_)
+    if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED)
+      error = "Response larger than " + std::to_string(maxBytes) + " bytes";
+    else if (writeFailed_)
       error = "Could not write " + filePath;
     else
       error = errorBuffer_[0] ? Trim(errorBuffer_) : curl_easy_strerror(code);
@@ -208,6 +212,11 @@ void HttpTransfer::Cancel(const std::string& why) {
 size_t HttpTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
   auto* t = static_cast<HttpTransfer*>(self);
   size_t n = size * count;
+  // The announced size is checked by curl; a body without one is checked as it arrives.
+  if (t->maxBytes > 0 && t->receivedBytes + n > t->maxBytes) {
+    t->tooLarge_ = true;
+    return 0;
+  }
   if (t->file_) {
     if (std::fwrite(data, 1, n, t->file_) != n) {
       t->writeFailed_ = true;

@@ -29,6 +29,7 @@ class HttpTransfer {
   bool hasBody = false;
   std::string filePath;  // non-empty: download into this file
   bool viaTemporary = true;
+  std::uint64_t maxBytes = 0;  // 0: no limit
   bool customTimeouts = false;
   long connectTimeout = 0, lowSpeedLimit = 0, lowSpeedTime = 0;
 
@@ -62,6 +63,7 @@ class HttpTransfer {
   std::FILE* file_ = nullptr;
   std::string writingPath_;  // the file being written (the temporary one or the target)
   bool writeFailed_ = false;
+  bool tooLarge_ = false;
 };
 
 }  // namespace engine
