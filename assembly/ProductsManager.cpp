@@ -41,7 +41,9 @@ ProductsManager::~ProductsManager() {
 
 void ProductsManager::Fields(engine::FieldVisitor& v) { v("partsChanges", partsChanges); }
 
-void ProductsManager::Start() { selectedProducts = {}; }
+// The selection starts empty as soon as the component exists, before any component's Start:
+// the loading task may restore the autosaved build within the first frame's start pass.
+void ProductsManager::Awake() { selectedProducts = {}; }
 
 void ProductsManager::UpdatePriceList() {
   if (auto* ui = UIManager::Instance()) ui->UpdatePriceList();

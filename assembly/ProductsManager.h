@@ -68,7 +68,7 @@ class ProductsManager : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
-  void Start() override;
+  void Awake() override;
 
  private:
   void FlagOtherCategories(int keptCategory);
