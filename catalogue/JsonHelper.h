@@ -36,6 +36,23 @@ class JsonHelper {
                                    [&wrapper](engine::FieldVisitor& v) { wrapper.Fields(v); });
     return std::move(wrapper.array);
   }
+
+  // The same for an array already parsed as a member of a larger document, so it is not
+  // written out and parsed again: each object element is read into a record by the same
+  // serialiser rules. Absent when the node is not an array.
+  template <class T>
+  static std::optional<std::vector<T>> getJsonArray(const engine::JsonNode& array) {
+    if (!array.IsArray()) return std::nullopt;
+    std::vector<T> out;
+    out.reserve(array.Size());
+    for (const engine::JsonNode& element : array.Elements()) {
+      T& record = out.emplace_back();
+      if (element.IsObject())
+        engine::RecordJson::ReadFields(element,
+                                       [&record](engine::FieldVisitor& v) { record.Fields(v); });
+    }
+    return out;
+  }
 };
 
 }  // namespace scooter

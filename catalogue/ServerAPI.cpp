@@ -74,12 +74,53 @@ int ParseDecimal(std::string_view text) {
   return value;
 }
 
+// Length of a text in compact JSON: quoted, with the writer's escapes.
+size_t QuotedLength(std::string_view s) {
+  size_t n = 2;
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\' || c == '\b' || c == '\t' || c == '\n' || c == '\f' || c == '\r')
+      n += 2;
+    else if (c < 0x20)
+      n += 6;
+    else
+      n += 1;
+  }
+  return n;
+}
+
+// Length of a value written as compact JSON, counted only until it passes `cap`, so a long
+// entry is judged without writing it out.
+size_t CompactLength(const engine::JsonNode& n, size_t cap) {
+  using Type = engine::JsonNode::Type;
+  switch (n.type()) {
+    case Type::Missing:
+      return 0;
+    case Type::Object: {
+      // Members are visited one at a time: a price entry passes the cap at its first one.
+      std::vector<std::string> keys;
+      size_t len = 2;
+      for (size_t i = 0, size = n.Size(); i < size && len <= cap; ++i) {
+        if (keys.empty()) keys = n.Keys();
+        len += (i ? 1 : 0) + QuotedLength(keys[i]) + 1 + CompactLength(n.At(i), cap);
+      }
+      return len;
+    }
+    case Type::Array: {
+      size_t len = 2;
+      for (size_t i = 0, size = n.Size(); i < size && len <= cap; ++i)
+        len += (i ? 1 : 0) + CompactLength(n.At(i), cap);
+      return len;
+    }
+    case Type::String:
+      return QuotedLength(*n.StringValue());
+    default:
+      return n.ToJson().size();  // numbers, booleans and null: short texts
+  }
+}
+
 // The 10-character rule: an entry whose JSON text is this short (absent, null, {} and the
 // like) carries no price.
-bool CarriesPrice(const engine::JsonNode& entry, std::string& text) {
-  text = entry.ToJson();
-  return text.size() > 10;
-}
+bool CarriesPrice(const engine::JsonNode& entry) { return CompactLength(entry, 10) > 10; }
 
 }  // namespace
 
@@ -272,7 +313,6 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
   p->archived = e.GetBool("archived");
 
   int markedOptions = 0;
-  std::string priceText;
   for (const engine::JsonNode& o : e["options"].Elements()) {
     auto option = std::make_shared<ProductOption>();
     option->id = o.GetInt("id");
@@ -284,15 +324,15 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
       value->name = v.GetString("name");
       value->sku = v.GetString("sku");
       value->inventory_level = v.GetInt("inventory_level");
-      if (engine::JsonNode price = v["price"]; CarriesPrice(price, priceText)) {
+      if (engine::JsonNode price = v["price"]; CarriesPrice(price)) {
         ProductPrice pp;
         pp.amount = price.GetFloat("amount");
         pp.currency_code = price.GetString("currency_code");
         pp.currency_token = price.GetString("currency_token");
         value->price = pp;
       }
-      if (CarriesPrice(v["prices"], priceText))
-        value->prices = JsonHelper::getJsonArray<ProductPrice>(priceText);
+      if (engine::JsonNode prices = v["prices"]; CarriesPrice(prices))
+        value->prices = JsonHelper::getJsonArray<ProductPrice>(prices);
       if (CharacterCount(value->sku) > 5) {
         marked = true;
         ++sellableVariants;

@@ -6,6 +6,7 @@
 #include "catalogue/PackagedResources.h"
 #include "catalogue/testdata/TestControllers.h"
 #include "engine/core/LogCapture.h"
+#include "engine/json/JsonNode.h"
 #include "engine/text/Collation.h"
 
 namespace scooter {
@@ -185,6 +186,37 @@ TEST_F(ReaderTest, PricesAreReadOnlyFromEntriesLongerThanTenCharacters) {
   // A "prices" entry that is not an array cannot be read: prices stay absent.
   auto notArray = valueOf(R"(, "prices": {"amount": 19.5, "currency_code": "AUD"})");
   EXPECT_FALSE(notArray->prices.has_value());
+}
+
+TEST_F(ReaderTest, TheTenCharacterRuleCountsTheEntrysCompactJsonText) {
+  // Entries around the limit; the rule must agree with the length of the written text.
+  const char* entries[] = {R"({"a":12345})",
+                           R"({"a":1234})",
+                           R"({ "a" : 1234 })",
+                           R"([1,2,3,4,5])",
+                           R"([1,2,3,45])",
+                           R"("abcdefghi")",
+                           R"("abcdefgh")",
+                           R"("a\"b\\cdef")",
+                           R"("a\u0001bc")",
+                           R"({"\n":[{}]})",
+                           R"({"ab":[{},{}]})",
+                           R"(12345678901)",
+                           R"(1234567890)",
+                           R"([true,false])",
+                           R"([null,null,1])",
+                           R"({"é":"ü"})",
+                           R"({"x":"\u00e9\u00e9\u00e9"})"};
+  for (const char* entry : entries) {
+    auto parsed = engine::JsonDocument::Parse(entry);
+    ASSERT_TRUE(parsed) << entry;
+    bool expected = parsed->root().ToJson().size() > 10;
+    auto p = ReadOne(std::string(R"({"options": [{"values": [{"price": )") + entry +
+                     R"(, "prices": )" + entry + "}]}]}");
+    auto& value = *p->options.at(0)->values.at(0);
+    EXPECT_EQ(value.price.has_value(), expected) << entry;
+    EXPECT_EQ(value.prices.has_value(), expected && parsed->root().IsArray()) << entry;
+  }
 }
 
 TEST_F(ReaderTest, CategoriesSkipCompleteScootersAndBrandsKeepEverything) {
