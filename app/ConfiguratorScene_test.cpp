@@ -30,6 +30,9 @@ TEST(ConfiguratorSceneTest, HoldsTheControllersTheCameraAndTheLight) {
   EXPECT_EQ(s.api->loggenInBoolVal, s.loggenInBoolVal);
   EXPECT_EQ(s.builder->partsChanged, s.products->partsChanges);
   EXPECT_NE(scene.Find("Canvas/Panel_Msg/Txt_Msg"), nullptr);
+  scene.Step(1.0f / 60);
+  EXPECT_EQ(scene.Find("ObjParent"), s.builder->objParent.get());  // the build root
+  EXPECT_FALSE(s.scooterCompleteVar->Value());
 }
 
 // Two runs of the app over one data folder: the build chosen in the first comes back in

@@ -4,8 +4,10 @@
 
 #include "catalogue/SaveLoad.h"
 #include "catalogue/testdata/TestControllers.h"
+#include "engine/core/Input.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Application.h"
 #include "engine/device/Files.h"
 
 namespace scooter {
@@ -148,6 +150,17 @@ TEST_F(UITest, ACompleteBuildShowsTheShareLookAndTheLogInOfferOncePerRun) {
   offer->SetActive(false);
   ui->UpdateIncompleteStatus(true);
   EXPECT_FALSE(offer->activeSelf());
+}
+
+TEST_F(UITest, HoldingTheBackKeyQuitsTheApp) {
+  engine::Application::ResetQuit();
+  scene.Step(0.1f);
+  EXPECT_FALSE(engine::Application::quitRequested());
+  engine::Input::FeedKey(engine::KeyCode::Escape, true);
+  scene.Step(0.1f);
+  EXPECT_TRUE(engine::Application::quitRequested());
+  engine::Input::FeedKey(engine::KeyCode::Escape, false);
+  engine::Application::ResetQuit();
 }
 
 }  // namespace
