@@ -12,6 +12,7 @@ namespace {
 
 TEST(ConfiguratorSceneTest, HoldsTheControllersTheCameraAndTheLight) {
   testing::TempDataDir data;
+  engine::Settings::Set(engine::Settings::kProductionServer, "http://127.0.0.1:1");
   engine::Application::SetDataPath(CATALOGUE_TESTDATA);
   ConfiguratorScene::RegisterTypes();
   for (const char* type :
@@ -35,11 +36,12 @@ TEST(ConfiguratorSceneTest, HoldsTheControllersTheCameraAndTheLight) {
   EXPECT_FALSE(s.scooterCompleteVar->Value());
 }
 
-// Two runs of the app over one data folder: the build chosen in the first comes back in
-// the second, and the second's start-up request carries the currency stored by the first.
+// Two runs of the app over one data folder: the build and the currency chosen in the first
+// come back in the second.
 TEST(ConfiguratorSceneTest, ABuildChosenInOneRunIsRestoredInTheNext) {
   testing::TempDataDir data;
   engine::Application::SetDataPath(CATALOGUE_TESTDATA);
+  engine::Settings::Set(engine::Settings::kProductionServer, "http://127.0.0.1:1");
   {
     engine::Scene scene;
     ConfiguratorScene s = ConfiguratorScene::Build(scene);
@@ -58,7 +60,7 @@ TEST(ConfiguratorSceneTest, ABuildChosenInOneRunIsRestoredInTheNext) {
   EXPECT_EQ(s.ui->configLoadingBarCounter, 0);
   EXPECT_FALSE(s.ui->loadingBarConfigurator->activeSelf());
   EXPECT_FALSE(s.ui->tutorialPanel->activeSelf());  // not a first run any more
-  EXPECT_TRUE(log.ContainsPart("\"currency_code\":\"NZD\""));
+  EXPECT_EQ(s.ui->UserSettings().currencyCode, "NZD");
   ASSERT_EQ(s.products->selectedProducts.size(), 2u);
   EXPECT_EQ(s.products->selectedProducts[0]->id, 101);
   EXPECT_EQ(s.products->selectedProducts[1]->id, 701);

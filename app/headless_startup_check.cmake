@@ -4,7 +4,7 @@
 file(REMOVE_RECURSE ${DATA})
 foreach(run 1 2)
   execute_process(COMMAND ${PROGRAM} --headless --frames 30 --data-dir ${DATA}
-                          --content-dir ${CONTENT}
+                          --content-dir ${CONTENT} --production-server ${SERVER}
                   RESULT_VARIABLE rc ERROR_VARIABLE log OUTPUT_VARIABLE out)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "run ${run}: exit code ${rc}\n${log}")

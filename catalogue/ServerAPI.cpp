@@ -7,20 +7,21 @@
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
-#include "catalogue/AnalyticsEvents.h"
 #include "catalogue/CatMap.h"
 #include "catalogue/CategoryIDHelper.h"
-#include "catalogue/DeploymentSettings.h"
 #include "catalogue/JsonHelper.h"
 #include "catalogue/PackagedResources.h"
 #include "catalogue/SaveLoad.h"
 #include "engine/core/Log.h"
+#include "engine/device/Analytics.h"
+#include "engine/device/Settings.h"
 #include "engine/json/JsonBuilder.h"
 #include "engine/json/JsonNode.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/text/Collation.h"
 #include "engine/text/TextEncoding.h"
-#include "engine/text/UnicodeText.h"
+#include "engine/text/UnicodeCategory.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/UIManager.h"
@@ -125,11 +126,14 @@ bool CarriesPrice(const engine::JsonNode& entry) { return CompactLength(entry, 1
 }  // namespace
 
 ServerAPI::ServerAPI() {
-  const DeploymentSettings& settings = DeploymentSettings::Current();
-  serverUrl = settings.productionServer;
-  testServerURL = settings.testServer;
-  productImageBaseUrl = settings.productionServer;
-  siteTestUrl = settings.webShop;
+  auto setting = [](const char* key, const char* fallback) {
+    std::string value = engine::Settings::Get(key);
+    return value.empty() ? std::string(fallback) : value;
+  };
+  serverUrl = setting(engine::Settings::kProductionServer, "http://127.0.0.1:8080");
+  testServerURL = setting(engine::Settings::kTestServer, "http://127.0.0.1:8081");
+  productImageBaseUrl = serverUrl;
+  siteTestUrl = setting(engine::Settings::kWebShop, "http://127.0.0.1:8080");
   converter = ParseDecimal;
   mInstance = this;
 }
@@ -178,12 +182,13 @@ std::string ServerAPI::StartupRequestBody(const std::string& currencyCode) {
 void ServerAPI::SendStartupRequest() {
   std::string currency = UIManager::Instance() ? UIManager::Instance()->UserSettings().currencyCode
                                                : scooter::UserSettings().currencyCode;
-  std::string body = StartupRequestBody(currency);
-  // The answer is never read, so the request is fire and forget; this build has no HTTP
-  // client yet, so it is only logged.
-  Log::Warning("Start-up request not sent (no HTTP client in this build): POST " + serverUrl +
-               "/ " + body);
+  auto request = engine::HttpRequest::PostForm(serverUrl + "/", StartupRequestBody(currency));
+  request.Send();
+  // Its own task keeps the transfer alive; nobody waits for it or reads the answer.
+  StartTask(Forget(std::move(request)));
 }
+
+engine::Task ServerAPI::Forget(engine::HttpRequest request) { co_await request; }
 
 engine::Task ServerAPI::LoadConfiguratorDB() {
   const float wait = nextAttemptDelay_;
@@ -240,7 +245,7 @@ engine::Task ServerAPI::LoadConfiguratorDB() {
 }
 
 void ServerAPI::MakeNewLoadingAttempt(const std::string& failedDataType) {
-  AnalyticsEvents::LogEvent("loading_failed_" + failedDataType);
+  engine::Analytics::LogEvent("loading_failed_" + failedDataType);
   auto* ui = UIManager::Instance();
   // Only the start-up's own show is released: other loads may hold the indicator too.
   if (ui && loadingBarShown_) {
@@ -349,7 +354,7 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
   if (e.Has("model")) {
     std::string model = e.GetString("model");
     p->hasModel = !model.empty() && model != "fake";
-    p->assetBundle = engine::UnicodeText::RemoveOtherCategory(model);
+    p->assetBundle = engine::UnicodeCategory::RemoveOther(model);
     p->assetName = "product";
   }
   return p;

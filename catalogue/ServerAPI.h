@@ -16,8 +16,9 @@
 #include "engine/core/Task.h"
 
 namespace engine {
+class HttpRequest;
 class JsonNode;
-}
+}  // namespace engine
 
 namespace scooter {
 
@@ -129,6 +130,7 @@ class ServerAPI : public engine::Component {
   // The start-up steps; a retry waits `delay` seconds before its loading task reads.
   void RunStartupSteps(float delay);
   void SendStartupRequest();
+  engine::Task Forget(engine::HttpRequest request);
   bool AttemptIsCurrent(int attempt) const { return attempt == loadingAttempt_; }
 
   int loadingAttempt_ = 0;        // raised by every new attempt; a stale task stops at once

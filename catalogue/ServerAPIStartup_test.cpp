@@ -1,14 +1,18 @@
 // ServerAPI's start-up: the loading task, its retry, and the autosave on pause.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
 #include "catalogue/testdata/TestControllers.h"
 #include "engine/core/LogCapture.h"
 #include "engine/device/Files.h"
+#include "engine/net/Http.h"
 #include "engine/text/Collation.h"
 #include "engine/text/TextEncoding.h"
 
@@ -52,6 +56,57 @@ int LineOf(const engine::LogCapture& log, const std::string& part) {
   return -1;
 }
 
+int CountPart(const engine::LogCapture& log, const std::string& part) {
+  int n = 0;
+  for (auto& l : log.Lines()) n += l.text.find(part) != std::string::npos;
+  return n;
+}
+
+std::string Event(const std::string& name) { return "\"event\":\"" + name + "\""; }
+
+// A configurator server stand-in on 127.0.0.1 that records what is posted to "/".
+struct LocalServer {
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  std::mutex m;
+  std::vector<std::string> bodies;
+  std::vector<std::string> contentTypes;
+
+  LocalServer() {
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(1);
+    server.Post("/", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(m);
+      bodies.push_back(req.body);
+      contentTypes.push_back(req.get_header_value("Content-Type"));
+      res.set_content("{\"products\": []}", "application/json");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+  }
+  ~LocalServer() {
+    server.stop();
+    thread.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+  size_t Received() {
+    std::lock_guard lock(m);
+    return bodies.size();
+  }
+};
+
+// Steps frames until `done` or the frame budget is spent, letting transfers progress.
+bool StepUntil(engine::Scene& scene, const std::function<bool()>& done, int maxFrames = 600) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    scene.Step(1.0f / 60);
+    engine::Http::WaitForActivity(10);
+  }
+  return done();
+}
+
 std::vector<int> SelectedIds(const ProductsManager& pm) {
   std::vector<int> ids;
   for (auto& p : pm.selectedProducts) ids.push_back(p->id);
@@ -88,15 +143,10 @@ TEST_F(StartupTest, WithoutAutosaveTheStartUpRunsInOrderAndEndsReadyWithTheDefau
 
   // The fixed order of the loading task's steps.
   std::vector<int> order = {
-      LineOf(log, "Start-up request not sent"),
-      LineOf(log, "CreateProducts"),
-      LineOf(log, "ALL PRODUCTS: 15"),
-      LineOf(log, "ALL CATEGORIES: 9"),
-      LineOf(log, "ALL BRANDS: 3"),
-      LineOf(log, "UIManager.SetupUI()"),
-      LineOf(log, "Decks: 2"),
-      LineOf(log, "LoadManager.Initialize()"),
-      LineOf(log, "CreateStartScooter()"),
+      LineOf(log, "CreateProducts"),           LineOf(log, "ALL PRODUCTS: 15"),
+      LineOf(log, "ALL CATEGORIES: 9"),        LineOf(log, "ALL BRANDS: 3"),
+      LineOf(log, "UIManager.SetupUI()"),      LineOf(log, "Decks: 2"),
+      LineOf(log, "LoadManager.Initialize()"), LineOf(log, "CreateStartScooter()"),
   };
   for (int at : order) EXPECT_GE(at, 0);
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
@@ -110,7 +160,7 @@ TEST_F(StartupTest, WithoutAutosaveTheStartUpRunsInOrderAndEndsReadyWithTheDefau
   EXPECT_TRUE(SelectedIds(*t.products).empty());
 }
 
-TEST_F(StartupTest, TheStartUpRequestGoesToTheChosenServerWithTheSettingsCurrency) {
+TEST_F(StartupTest, TheStartUpRequestIsAFormPostToTheChosenServerAndIsNotAwaited) {
   EXPECT_EQ(ServerAPI::StartupRequestBody("AUD"),
             R"({"command":"get_products", "parameters":{"currency_code":"AUD", )"
             R"("products":[  ], "version":"2"}})");
@@ -118,21 +168,35 @@ TEST_F(StartupTest, TheStartUpRequestGoesToTheChosenServerWithTheSettingsCurrenc
             R"({"command":"get_products", "parameters":{"currency_code":"?", )"
             R"("products":[  ], "version":"2"}})");
 
+  LocalServer server;
   for (bool test : {false, true}) {
     TestControllers t;
-    t.api->serverUrl = "http://127.0.0.1:9001";
-    t.api->testServerURL = "http://127.0.0.1:9002";
+    // The chosen address gets the request; the other one leads nowhere.
+    t.api->serverUrl = test ? "http://127.0.0.1:1" : server.url();
+    t.api->testServerURL = test ? server.url() : "http://127.0.0.1:1";
     t.api->useTsesAPI = test;
-    t.ui->UserSettings().currencyCode = "EUR";
-    engine::LogCapture log;
+    const size_t before = server.Received();
     t.scene.Step(0.1f);
-    const std::string expected = test ? "http://127.0.0.1:9002" : "http://127.0.0.1:9001";
-    EXPECT_EQ(t.api->serverUrl, expected);
-    EXPECT_TRUE(log.ContainsPart("POST " + expected + "/ "));
-    // The controllers start in creation order, so the UI has read its settings first: on a
-    // first run they are the defaults.
-    EXPECT_TRUE(log.ContainsPart("\"currency_code\":\"AUD\""));
+    EXPECT_TRUE(t.api->IsReady());  // the loading did not wait for the answer
+    EXPECT_EQ(t.api->serverUrl, server.url());
+    ASSERT_TRUE(StepUntil(t.scene, [&] { return server.Received() > before; })) << test;
+    std::lock_guard lock(server.m);
+    EXPECT_EQ(server.bodies.back(), ServerAPI::StartupRequestBody("AUD"));
+    EXPECT_EQ(server.contentTypes.back(), "application/x-www-form-urlencoded");
   }
+}
+
+TEST_F(StartupTest, TheStartUpRequestCarriesTheCurrencyTheSettingsHoldAtThatMoment) {
+  LocalServer server;
+  TestControllers t;
+  t.api->serverUrl = server.url();
+  UserSettings stored;
+  stored.currencyCode = "EUR";
+  ASSERT_TRUE(SaveLoad::SaveToFile(stored, SaveLoad::SettingsFilename));
+  t.scene.Step(0.1f);  // the UI started first and read the settings file
+  ASSERT_TRUE(StepUntil(t.scene, [&] { return server.Received() > 0; }));
+  std::lock_guard lock(server.m);
+  EXPECT_NE(server.bodies.back().find("\"currency_code\":\"EUR\""), std::string::npos);
 }
 
 TEST_F(StartupTest, TheAutosaveIsRestoredIntoTheSelectionWithItsVariants) {
@@ -178,7 +242,7 @@ TEST_F(StartupTest, ABrokenDocumentIsRetriedWithAGrowingWaitAndOneMessagePerAtte
   t.scene.Step(0.1f);  // attempt 1 fails at once
 
   EXPECT_FALSE(t.api->IsReady());
-  EXPECT_TRUE(log.Contains("Analytics event: loading_failed_products"));
+  EXPECT_EQ(CountPart(log, Event("loading_failed_products")), 1);
   EXPECT_TRUE(log.Contains("Attempting second load!"));
   EXPECT_EQ(t.ui->ShownMessageText(), kRetryMessage);
   EXPECT_EQ(t.ui->msgTimer, 4);
@@ -202,7 +266,7 @@ TEST_F(StartupTest, ABrokenDocumentIsRetriedWithAGrowingWaitAndOneMessagePerAtte
     failures = now;
   }
   EXPECT_EQ(failuresAt, (std::vector<int>{21, 61, 141}));
-  EXPECT_EQ(log.Count("Analytics event: loading_failed_products"), 4);
+  EXPECT_EQ(CountPart(log, Event("loading_failed_products")), 4);
   // One message per attempt, shown one after the other, none dropped.
   EXPECT_EQ(log.Count(std::string("Message: ") + kRetryMessage), 4);
   EXPECT_EQ(t.ui->configLoadingBarCounter, 1);
@@ -232,7 +296,7 @@ TEST_F(StartupTest, EachDocumentNamesItselfInTheFailureEvent) {
     TestControllers t(content.path);
     engine::LogCapture log;
     t.scene.Step(0.1f);
-    EXPECT_TRUE(log.Contains(std::string("Analytics event: ") + c.event)) << c.document;
+    EXPECT_EQ(CountPart(log, Event(c.event)), 1) << c.document;
     EXPECT_GE(LineOf(log, c.lastRead), 0) << c.document;
     EXPECT_FALSE(log.ContainsPart("SetupUI")) << c.document;
     EXPECT_FALSE(t.api->IsReady());

@@ -14,6 +14,7 @@
 #include "catalogue/ServerAPI.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
+#include "engine/device/Settings.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/UIManager.h"
@@ -49,6 +50,10 @@ struct TestControllers {
 
   explicit TestControllers(const std::string& contentDir = CATALOGUE_TESTDATA) {
     engine::Application::SetDataPath(contentDir);
+    // Nothing listens there: the start-up request fails at once. Tests that look at it
+    // point the addresses at their own server.
+    engine::Settings::Set(engine::Settings::kProductionServer, "http://127.0.0.1:1");
+    engine::Settings::Set(engine::Settings::kTestServer, "http://127.0.0.1:1");
     scene.Keep(loggedIn);
     scene.Keep(scooterComplete);
     scene.Keep(partsChanged);
