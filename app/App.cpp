@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
@@ -50,7 +51,9 @@ bool SaveScreenshot(const std::string& path) {
 // The scene the program starts with.
 bool StartScene(Scene& scene, const AppOptions& o, std::string* error) {
   if (!o.model.empty()) return ModelViewer::Build(scene, o.model, error);
-  // The configurator's own scene start-up goes here.
+  // The configurator's own scene start-up goes here; until then an empty view.
+  auto* cam = scene.CreateNode("Main Camera")->AddComponent<Camera>();
+  cam->backgroundColor = Color(0.91f, 0.915f, 0.925f, 1.0f);
   return true;
 }
 

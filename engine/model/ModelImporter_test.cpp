@@ -133,14 +133,14 @@ TEST(ModelImporterTest, GltfIsMirroredIntoTheScenesFrame) {
 
 TEST(ModelImporterTest, NamedEmptyNodesKeepTheirNamesAndWorldPoses) {
   // The same tree made here and through a .glb must agree node by node.
-  struct Spec {
+  struct Planned {
     const char* name;
     int parent;
     Vector3 pos;
     Vector3 euler;
     Vector3 scale;
   };
-  std::vector<Spec> specs = {
+  std::vector<Planned> plan = {
       {"Deck", -1, {0, 0.1f, 0}, {0, 30, 0}, {1, 1, 1}},
       {"_ForkPoint", 0, {0, 0.05f, 0.3f}, {-12, 0, 0}, {1, 1, 1}},
       {" _HeadsetPoint ", 0, {0.02f, 0.2f, 0.31f}, {0, 0, 15}, {2, 2, 2}},
@@ -150,7 +150,7 @@ TEST(ModelImporterTest, NamedEmptyNodesKeepTheirNamesAndWorldPoses) {
   GltfBuilder b;
   auto expected = std::make_unique<Node>("expected");
   std::vector<Node*> made;
-  for (auto& s : specs) {
+  for (auto& s : plan) {
     Quaternion q = math::FromEuler(s.euler);
     b.AddNode(s.name, -1, s.pos, q, s.scale, s.parent);
     Node* parent = s.parent < 0 ? expected.get() : made[s.parent];
@@ -169,14 +169,14 @@ TEST(ModelImporterTest, NamedEmptyNodesKeepTheirNamesAndWorldPoses) {
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(r.root->name(), "points");
   ASSERT_EQ(r.root->childCount(), 1);
-  for (size_t k = 0; k < specs.size(); ++k) {
-    Node* got = r.root->FindDeep(specs[k].name);
-    ASSERT_NE(got, nullptr) << specs[k].name;
+  for (size_t k = 0; k < plan.size(); ++k) {
+    Node* got = r.root->FindDeep(plan[k].name);
+    ASSERT_NE(got, nullptr) << plan[k].name;
     EXPECT_EQ(got->componentCount(), 0) << "empty nodes stay empty";
-    EXPECT_TRUE(Near(got->position(), made[k]->position())) << specs[k].name;
-    EXPECT_TRUE(Near(got->forward(), made[k]->forward())) << specs[k].name;
-    EXPECT_TRUE(Near(got->up(), made[k]->up())) << specs[k].name;
-    EXPECT_TRUE(Near(got->lossyScale(), made[k]->lossyScale())) << specs[k].name;
+    EXPECT_TRUE(Near(got->position(), made[k]->position())) << plan[k].name;
+    EXPECT_TRUE(Near(got->forward(), made[k]->forward())) << plan[k].name;
+    EXPECT_TRUE(Near(got->up(), made[k]->up())) << plan[k].name;
+    EXPECT_TRUE(Near(got->lossyScale(), made[k]->lossyScale())) << plan[k].name;
   }
   EXPECT_EQ(r.root->FindDeep("Grip \xC3\xA9")->parent()->name(), " _HeadsetPoint ");
 }

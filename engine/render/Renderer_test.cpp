@@ -291,5 +291,34 @@ TEST_F(RendererTest, MeshWithoutEnoughMaterialsDrawsTheSubMeshesThatHaveOne) {
   ExpectNear(At(two, 32, 32), {0, 255, 0, 255});  // second sub-mesh drawn after the first
 }
 
+TEST_F(RendererTest, MipmapsAverageAMinifiedTexture) {
+  // A checkerboard of single texels seen from far away: without mipmaps every pixel picks one
+  // texel (black or white), with them it is the average grey.
+  cam->backgroundColor = Color::Black();
+  auto checker = [](bool mips) {
+    auto t = std::make_shared<Texture>(64, 64, TextureFormat::RGBA8, mips);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        t->SetPixel(x, y, (x + y) % 2 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255});
+    t->filterMode = mips ? FilterMode::Trilinear : FilterMode::Point;
+    t->Apply();
+    return t;
+  };
+  auto m = Unlit(Color::White());
+  Node* quad = Add(Primitives::Quad(0.5f), m);
+  quad->SetEulerAngles({-90, 0, 0});
+  for (bool mips : {false, true}) {
+    m->SetMainTexture(checker(mips));
+    PixelBuffer px = Shoot();
+    int mid = 0;
+    for (int y = 29; y < 35; ++y)
+      for (int x = 29; x < 35; ++x) mid += At(px, x, y).r > 60 && At(px, x, y).r < 245;
+    if (mips)
+      EXPECT_EQ(mid, 36) << "all grey";
+    else
+      EXPECT_LT(mid, 8) << "mostly pure black or white";
+  }
+}
+
 }  // namespace
 }  // namespace engine
