@@ -137,7 +137,18 @@ RaycastResult EventSystem::Raycast(Vector2 p) const {
   return results.empty() ? RaycastResult{} : results.front();
 }
 
+Node* EventSystem::currentSelectedGameObject() const {
+  ProcessThisFrame();
+  return selected_.get();
+}
+
+void EventSystem::ProcessThisFrame() const {
+  if (processing_ || processedFrame_ == Time::frameCount() || !isActiveAndEnabled()) return;
+  const_cast<EventSystem*>(this)->Process();
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+  ProcessThisFrame();
   if (pointerId < 0) {
     if (!Input::mousePresent()) return false;
     return Raycast(Input::mousePosition()).isValid();
@@ -148,6 +159,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::Process() {
+  processedFrame_ = Time::frameCount();
+  processing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{processing_};
   Canvas::ForceUpdateCanvases();
   if (Input::touchCount() > 0) {
     std::vector<int> seen;

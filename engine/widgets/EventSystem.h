@@ -24,7 +24,7 @@ class EventSystem : public Component {
   // The shown event system (the last one enabled).
   static EventSystem* current() { return current_; }
 
-  Node* currentSelectedGameObject() const { return selected_.get(); }
+  Node* currentSelectedGameObject() const;
   void SetSelectedGameObject(Node* node);
 
   // Whether the pointer (-1 the mouse, else a finger id) is over a widget that receives
@@ -41,7 +41,9 @@ class EventSystem : public Component {
   // Sends to GetEventHandler(node, event) and returns that node.
   static Node* ExecuteHierarchy(Node* node, unsigned event, PointerEventData& data);
 
-  // One pass over the input of this frame (Update runs it).
+  // One pass over the input of this frame. Update runs it; the selection and "over the UI"
+  // questions run it first when asked earlier in the frame, so components see this frame's
+  // answer whatever their order.
   void Process();
 
   void Fields(FieldVisitor& v) override;
@@ -49,9 +51,10 @@ class EventSystem : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void Update() override { Process(); }
+  void Update() override { ProcessThisFrame(); }
 
  private:
+  void ProcessThisFrame() const;
   RaycastResult Raycast(Vector2 p) const;
   void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released);
   void ProcessPress(PointerEventData& data, bool pressed, bool released);
@@ -60,6 +63,8 @@ class EventSystem : public Component {
 
   std::map<int, PointerEventData> pointers_;
   Ptr<Node> selected_;
+  int processedFrame_ = -1;
+  bool processing_ = false;
   static inline EventSystem* current_ = nullptr;
 };
 

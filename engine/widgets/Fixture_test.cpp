@@ -377,11 +377,11 @@ TEST_F(FixtureTest, DrawsTheScreenHeadless) {
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   Node* item = dd->listNode()->Find("Viewport/Content")->GetChild(3);
   UIRect itemRect = item->GetComponent<RectTransform>()->WorldRect();
-  EXPECT_TRUE(near(at(Vector2(itemRect.xMax() - 20, itemRect.center().y)),
-                   Vector4(0xF2, 0xF4, 0xF7, 255)));
-  EXPECT_GT(count(item->Find("Item Label"),
-                  [](Vector4 c) { return c.x < 90 && c.y < 90 && c.z < 90; }),
-            30);
+  EXPECT_TRUE(
+      near(at(Vector2(itemRect.xMax() - 20, itemRect.center().y)), Vector4(0xF2, 0xF4, 0xF7, 255)));
+  EXPECT_GT(
+      count(item->Find("Item Label"), [](Vector4 c) { return c.x < 90 && c.y < 90 && c.z < 90; }),
+      30);
 }
 
 }  // namespace

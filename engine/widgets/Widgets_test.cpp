@@ -366,6 +366,36 @@ TEST_F(WidgetTest, ComponentsBesideAScrollViewGetItsDragAndScrollEvents) {
   EXPECT_EQ(probe->scrolls, 1);
 }
 
+// Asks the event system on the frame a touch begins, from an Update that runs before the
+// event system's own (as a toggle group's outside-touch check does).
+class TouchProbe : public Component {
+  ENGINE_COMPONENT(TouchProbe)
+ public:
+  bool over = false;
+  Node* selected = nullptr;
+
+ protected:
+  void Update() override {
+    if (Input::touchCount() == 0 || Input::GetTouch(0).phase != TouchPhase::Began) return;
+    over = EventSystem::current()->IsPointerOverGameObject(Input::GetTouch(0).fingerId);
+    selected = EventSystem::current()->currentSelectedGameObject();
+  }
+};
+
+TEST_F(WidgetTest, AnswersAreThisFramesWhateverTheUpdateOrder) {
+  DestroyImmediate(scene.Find("EventSystem"));
+  auto* probe = scene.CreateNode("Probe")->AddComponent<TouchProbe>();
+  scene.CreateNode("EventSystem")->AddComponent<EventSystem>();
+  auto* rt = Widget("Toggle", canvas, {200, 100});
+  rt->node()->AddComponent<Image>();
+  rt->node()->AddComponent<Toggle>();
+  scene.Step(kDt);
+  Input::FeedTouchDown(3, rt->WorldRect().center());
+  scene.Step(kDt);
+  EXPECT_TRUE(probe->over);
+  EXPECT_EQ(probe->selected, rt->node());
+}
+
 TEST_F(WidgetTest, InputFieldTakesOnlyWhatItsContentTypeAllows) {
   struct Case {
     InputField::ContentType type;
