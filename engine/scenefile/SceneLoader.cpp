@@ -395,6 +395,9 @@ class FileLoad {
         if (!v.is_number_integer() &&
             !(v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()))
           Fail(place, name, "expected a whole number, not " + Short(v));
+        if (f.kind() == K::Int &&
+            (v.get<double>() < -2147483648.0 || v.get<double>() > 2147483647.0))
+          Fail(place, name, "the number " + Short(v) + " is out of range");
         f.SetNumber(v.get<double>());
         break;
       case K::Float:
@@ -546,7 +549,9 @@ class FileLoad {
             call.SetArgument(arg.get<bool>());
             break;
           case ArgKind::Int:
-            if (!arg.is_number_integer()) Fail(place, where + ".arg", need);
+            if (!arg.is_number_integer() || arg.get<double>() < -2147483648.0 ||
+                arg.get<double>() > 2147483647.0)
+              Fail(place, where + ".arg", need);
             call.SetArgument(arg.get<int>());
             break;
           case ArgKind::Float:
