@@ -273,11 +273,12 @@ Answer CommandProcessor::CreateUser(const JsonNode& params) const {
   if (!EmailAddress::IsValid(email)) return StatusReply(false, "Email seems to be invalid");
   if (password.empty()) return StatusReply(false, "The password must not be empty");
 
+  const char* taken = "An account with this email address already exists";
+  if (storage_.FindUserByEmail(email)) return StatusReply(false, taken);  // spares the hashing
   std::string hash = engine::PasswordHash::Hash(password);
   if (hash.empty()) return Error(500, "server_error", "The account could not be created");
   Storage::User user{0, email, params.GetString("first_name"), params.GetString("last_name"), hash};
-  if (!storage_.CreateUser(user, Now()))
-    return StatusReply(false, "An account with this email address already exists");
+  if (!storage_.CreateUser(user, Now())) return StatusReply(false, taken);
   return StatusReply(true, "Account created");
 }
 

@@ -81,8 +81,13 @@ std::vector<Storage::Seed> SeedBuilds::Generate(const Catalogue& catalogue) {
       auto& list = byCategory[cat];
       for (size_t i = 0; i < list.size(); ++i) {
         const Catalogue::Product* p = list[(k + i) % list.size()];
-        if (!CompatibilityRules::IsCompatible(p->comp_alg,
-                                              CompatibilityRules::IncompatibleTypes(classes)))
+        // Every part, the new one and those chosen before, must fit the build with it.
+        std::vector<std::string> with = classes;
+        with.push_back(p->comp_alg);
+        auto conflicts = CompatibilityRules::IncompatibleTypes(with);
+        if (!std::all_of(with.begin(), with.end(), [&](const std::string& c) {
+              return CompatibilityRules::IsCompatible(c, conflicts);
+            }))
           continue;
         std::string sku = "null";
         for (auto& v : p->variants)

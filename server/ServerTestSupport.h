@@ -15,7 +15,18 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+#include <mutex>
+
 #include "engine/device/PasswordHash.h"
+#include "engine/json/JsonBuilder.h"
+#include "engine/json/JsonNode.h"
+#include "engine/text/TextEncoding.h"
+#include "server/Catalogue.h"
+#include "server/ConfiguratorServer.h"
+#include "server/RequestLog.h"
+#include "server/SeedBuilds.h"
+#include "server/Storage.h"
 
 namespace scooter::server::testing {
 
@@ -144,5 +155,71 @@ class PgScratchSchema {
   std::string base_, schema_, address_, error_;
   PGconn* admin_ = nullptr;
 };
+
+// A server on 127.0.0.1 with the fixture catalogue, seeded SQLite storage (or the given
+// database), an empty store and screens folder, a clock the test moves, and the request log
+// captured.
+class ServerFixture {
+ public:
+  explicit ServerFixture(std::string dbAddress = "") {
+    storeDir = dir.path + "/store";
+    screensDir = dir.path + "/screens";
+    std::filesystem::create_directories(storeDir);
+    std::filesystem::create_directories(screensDir);
+    std::string error;
+    catalogue = Catalogue::Load(FixtureCatalogueDir(), &error);
+    EXPECT_TRUE(catalogue) << error;
+    if (dbAddress.empty()) dbAddress = "sqlite:" + dir.path + "/server.db";
+    storage = Storage::Open(dbAddress, &error);
+    EXPECT_TRUE(storage) << error;
+    if (!catalogue || !storage) return;
+    storage->SeedOnce(SeedBuilds::For(*catalogue, FixtureCatalogueDir()), now);
+    log.SetSink([this](const std::string& line) {
+      std::lock_guard<std::mutex> lock(logMutex);
+      logLines.push_back(line);
+    });
+    CommandProcessor::Options options;
+    options.clock = [this] { return now.load(); };
+    ConfiguratorServer::Settings settings{storeDir, screensDir, 1 << 20, 4};
+    server = std::make_unique<ConfiguratorServer>(*catalogue, *storage, options, settings, log);
+    int port = server->Start("127.0.0.1", 0);
+    EXPECT_GT(port, 0);
+    url = "http://127.0.0.1:" + std::to_string(port);
+  }
+  ~ServerFixture() {
+    if (server) server->Stop();
+    server.reset();
+  }
+
+  // Posts a body as the configurator does: encoded as ASCII first.
+  HttpResponse Post(const std::string& body,
+                    const std::string& contentType = "application/json") const {
+    return HttpClient::Post(url + "/", engine::TextEncoding::ToAscii(body), contentType);
+  }
+  HttpResponse Get(const std::string& path, const std::vector<std::string>& headers = {}) const {
+    return HttpClient::Get(url + path, headers);
+  }
+  std::vector<std::string> LogLines() {
+    std::lock_guard<std::mutex> lock(logMutex);
+    return logLines;
+  }
+
+  TempDir dir;
+  std::string storeDir, screensDir, url;
+  std::atomic<int64_t> now{1800000000};
+  std::unique_ptr<Catalogue> catalogue;
+  std::unique_ptr<Storage> storage;
+  RequestLog log{nullptr};
+  std::mutex logMutex;
+  std::vector<std::string> logLines;
+  std::unique_ptr<ConfiguratorServer> server;
+};
+
+// Parses an answer; a null document fails the calling test.
+inline std::unique_ptr<engine::JsonDocument> ParseAnswer(const HttpResponse& r) {
+  auto doc = engine::JsonDocument::Parse(r.body);
+  EXPECT_TRUE(doc) << "not JSON: " << r.body;
+  return doc;
+}
 
 }  // namespace scooter::server::testing
