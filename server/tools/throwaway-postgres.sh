@@ -13,11 +13,12 @@ throwaway_postgres_bin() {
   [ -n "$d" ] && [ -x "$d/initdb" ] && echo "$d"
 }
 
-# A port nothing listens on (connecting is refused).
+# A port nothing listens on (connecting is refused), below the kernel's ephemeral range so an
+# outgoing connection cannot hold it.
 throwaway_postgres_free_port() {
   local port
   for _ in $(seq 1 50); do
-    port=$((20000 + RANDOM % 20000))
+    port=$((20000 + RANDOM % 12000))
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
       echo "$port"
       return 0
@@ -42,12 +43,12 @@ throwaway_postgres_start() {
   throwaway_postgres_as_owner "$bin/initdb" -D "$THROWAWAY_PG_DIR/data" -U postgres \
     --auth=trust --encoding=UTF8 --no-locale >"$THROWAWAY_PG_DIR/initdb.log" 2>&1 ||
     { cat "$THROWAWAY_PG_DIR/initdb.log" >&2; return 1; }
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     port=$(throwaway_postgres_free_port) || return 1
     if throwaway_postgres_as_owner "$bin/pg_ctl" -D "$THROWAWAY_PG_DIR/data" -w -t 60 \
       -l "$THROWAWAY_PG_DIR/server.log" \
       -o "-c listen_addresses=127.0.0.1 -p $port -k $THROWAWAY_PG_DIR -c fsync=off -c max_connections=200" \
-      start >/dev/null; then
+      start >/dev/null 2>&1; then
       THROWAWAY_PG_BIN=$bin
       export SCOOTER_TEST_PG="postgresql://postgres@127.0.0.1:$port/postgres"
       echo "throwaway-postgres: running at $SCOOTER_TEST_PG"
