@@ -1,6 +1,7 @@
 #include "server/ConfiguratorServer.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -432,6 +433,24 @@ TEST_F(ProtocolTest, RequestLogHoldsNoSecrets) {
     if (line.find("POST / command=login 200") != std::string::npos) sawLogin = true;
   }
   EXPECT_TRUE(sawLogin) << ::testing::PrintToString(lines);
+}
+
+TEST_F(ProtocolTest, DatabaseFailuresAreServerErrorsNotCrashes) {
+  // Someone removes a table under the running server.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((server_.dir.path + "/server.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DROP TABLE configs", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  HttpResponse r = List("public");
+  EXPECT_EQ(r.status, 503);
+  auto doc = ParseAnswer(r);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->root().GetString("error"), "storage_unavailable");
+  // What needs no such table still works.
+  r = Structured(
+      Envelope("get_products", JsonBuilder::Object().Set("products", JsonBuilder::Array())));
+  EXPECT_EQ(r.status, 200);
 }
 
 // The asset and picture store.

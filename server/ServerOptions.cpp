@@ -72,6 +72,16 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args, std::st
   return o;
 }
 
+std::optional<long long> ServerOptions::Number(const std::string& name, long long fallback) const {
+  if (!Has(name)) return fallback;
+  std::string text = Get(name);
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  long long v = std::stoll(text);
+  if (v <= 0) return std::nullopt;
+  return v;
+}
+
 bool ServerOptions::Listen(std::string* host, int* port) const {
   std::string listen = Get("listen", "127.0.0.1:8080");
   size_t colon = listen.rfind(':');

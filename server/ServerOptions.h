@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class ServerOptions {
 
   bool Has(const std::string& name) const { return values.count(name) > 0; }
   std::string Get(const std::string& name, const std::string& fallback = "") const;
+
+  // A positive whole number option; `fallback` when absent, nothing when malformed.
+  std::optional<long long> Number(const std::string& name, long long fallback) const;
 
   // "HOST:PORT" of --listen, split; false when it is not of that form.
   bool Listen(std::string* host, int* port) const;

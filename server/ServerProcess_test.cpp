@@ -186,6 +186,8 @@ TEST(ServerProcessTest, BadCommandLinesAreRefused) {
       {{"frobnicate"}, 2, "unknown command"},
       {{"--listen"}, 2, "needs a value"},
       {{"--listen", "127.0.0.1"}, 2, "--listen must be HOST:PORT"},
+      {{"--threads", "many"}, 2, "are numbers"},
+      {{"--token-days", "-1"}, 2, "are numbers"},
       {{"--catalogue", dir.path}, 2, "cannot read the catalogue"},
       {{"--catalogue", testing::FixtureCatalogueDir(), "--db", "oracle://x"},
        2,

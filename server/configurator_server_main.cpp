@@ -31,6 +31,12 @@ int Serve(const ServerOptions& options) {
     std::cerr << "configurator-server: --listen must be HOST:PORT\n";
     return 2;
   }
+  auto threads = options.Number("threads", 8);
+  auto tokenDays = options.Number("token-days", 30);
+  if (!threads || *threads > 256 || !tokenDays || *tokenDays > 3650) {
+    std::cerr << "configurator-server: --threads (1-256) and --token-days (1-3650) are numbers\n";
+    return 2;
+  }
   std::string catalogueDir = options.Get("catalogue", "content/json");
   std::string storeDir = options.Get("store", "store");
   std::string error;
@@ -68,12 +74,11 @@ int Serve(const ServerOptions& options) {
   RequestLog log(logFile);
 
   CommandProcessor::Options processing;
-  if (options.Has("token-days"))
-    processing.tokenLifetimeSeconds = std::stoll(options.Get("token-days", "30")) * 24 * 3600;
+  processing.tokenLifetimeSeconds = *tokenDays * 24 * 3600;
   ConfiguratorServer::Settings settings;
   settings.storeDir = storeDir;
   settings.screensDir = options.Get("screens", engine::Files::Combine(storeDir, "screens"));
-  settings.threads = std::stoi(options.Get("threads", "8"));
+  settings.threads = static_cast<int>(*threads);
 
   // Signals go to one waiting thread, not to whichever thread happens to run.
   sigset_t signals;
