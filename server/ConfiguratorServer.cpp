@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -143,6 +144,7 @@ struct ConfiguratorServer::Impl {
   CartPage cart;
   httplib::Server http;
   std::thread thread;
+  std::atomic<bool> stopRequested{false}, listenStarted{false}, listenDone{false};
 };
 
 void ConfiguratorServer::Impl::Routes() {
@@ -254,19 +256,43 @@ ConfiguratorServer::ConfiguratorServer(const Catalogue& catalogue, Storage& stor
   impl_->Routes();
 }
 
-ConfiguratorServer::~ConfiguratorServer() {
-  Stop();
-  if (impl_->thread.joinable()) impl_->thread.join();
-}
+ConfiguratorServer::~ConfiguratorServer() { StopAndWait(); }
 
 int ConfiguratorServer::Bind(const std::string& host, int port) {
   if (port == 0) return impl_->http.bind_to_any_port(host);
   return impl_->http.bind_to_port(host, port) ? port : -1;
 }
 
-bool ConfiguratorServer::Listen() { return impl_->http.listen_after_bind(); }
+bool ConfiguratorServer::Listen() {
+  // The server's own stop acts only on a running server. A Stop() that came before this point
+  // is carried out by a helper once the server runs (which also closes the socket); one that
+  // comes later waits in Stop() until the server runs.
+  impl_->listenStarted = true;
+  std::thread lateStop;
+  if (impl_->stopRequested) {
+    lateStop = std::thread([this] {
+      while (!impl_->http.is_running() && !impl_->listenDone) std::this_thread::yield();
+      impl_->http.stop();
+    });
+  }
+  bool ok = impl_->http.listen_after_bind();
+  impl_->listenDone = true;
+  if (lateStop.joinable()) lateStop.join();
+  return ok;
+}
 
-void ConfiguratorServer::Stop() { impl_->http.stop(); }
+void ConfiguratorServer::Stop() {
+  impl_->stopRequested = true;
+  while (impl_->listenStarted && !impl_->listenDone && !impl_->http.is_running())
+    std::this_thread::yield();
+  impl_->http.stop();
+}
+
+void ConfiguratorServer::StopAndWait() {
+  Stop();
+  // Listen() returns once its worker threads have finished their requests.
+  if (impl_->thread.joinable()) impl_->thread.join();
+}
 
 int ConfiguratorServer::Start(const std::string& host, int port) {
   int bound = Bind(host, port);

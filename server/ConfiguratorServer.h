@@ -35,8 +35,12 @@ class ConfiguratorServer {
   int Bind(const std::string& host, int port);
   // Serves until Stop(); false when it could not serve at all.
   bool Listen();
-  // Ends Listen() once the requests in progress are answered. Safe from any thread.
+  // Ends Listen() once the requests in progress are answered. Safe from any thread; returns
+  // at once.
   void Stop();
+  // Stops the server started by Start() and waits until every request has been answered and
+  // logged.
+  void StopAndWait();
 
   // Binds and serves on a thread of its own (tests); gives the port, or -1.
   int Start(const std::string& host, int port);

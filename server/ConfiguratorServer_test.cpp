@@ -422,7 +422,7 @@ TEST_F(ProtocolTest, RequestLogHoldsNoSecrets) {
   Account ann = SignUp("ann@example.com", "correct-horse-battery");
   Save(ann.token, "logged build", {{101, "null"}});
   Login("ann@example.com", "wrong-horse-battery");
-  server_.server->Stop();  // every line is written once its answer has gone
+  server_.server->StopAndWait();  // a line is written after its answer has gone
   auto lines = server_.LogLines();
   ASSERT_GE(lines.size(), 4u);
   bool sawLogin = false;
@@ -451,6 +451,14 @@ TEST_F(ProtocolTest, DatabaseFailuresAreServerErrorsNotCrashes) {
   r = Structured(
       Envelope("get_products", JsonBuilder::Object().Set("products", JsonBuilder::Array())));
   EXPECT_EQ(r.status, 200);
+}
+
+TEST(ConfiguratorServerTest, StopsEvenRightAfterStarting) {
+  for (int i = 0; i < 20; ++i) {  // the stop may come before the serving thread runs
+    ServerFixture server;
+    server.server->StopAndWait();
+    EXPECT_EQ(server.Get("/sale/").status, 0);
+  }
 }
 
 // The asset and picture store.
