@@ -9,6 +9,8 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
+#include "engine/device/Files.h"
+#include "engine/model/samples/SampleScooter.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -322,6 +324,26 @@ TEST_F(SceneLoaderTest, ModelsArePlacedThroughTheInstalledLoader) {
   ASSERT_TRUE(ok) << error;
   EXPECT_EQ(loader.asked, kData + "/models/deck.glb");
   EXPECT_NE(scene.Find("/Build/Deck/_ForkPoint"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, GltfModelsArePlacedAsSubtreesByDefault) {
+  std::string dir = ::testing::TempDir() + "scenefile_models";
+  ASSERT_TRUE(Files::CreateDirectory(dir));
+  auto glb = SampleScooterGlb();
+  ASSERT_TRUE(Files::WriteAllBytes(
+      dir + "/scooter.glb",
+      std::string_view(reinterpret_cast<const char*>(glb.data()), glb.size())));
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadSceneText(
+      R"({"nodes": [{"name": "ObjParent", "children": [
+          {"model": "scooter.glb", "transform": {"position": [0, 0, 2]}}]}]})",
+      dir + "/build.json", scene, &error))
+      << error;
+  Node* model = scene.Find("/ObjParent/scooter");  // named after the file
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->localPosition(), Vector3(0, 0, 2));
+  EXPECT_NE(model->FindDeep("_ForkPoint"), nullptr);
 }
 
 TEST_F(SceneLoaderTest, ResourcesReadByResourcePath) {
