@@ -237,7 +237,8 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWithOneMessageNamingTheirPlace) {
        "bad.json: /A/C: Counter.label: no node at \"/A/X\""},
       {"path without the component",
        R"({"nodes": [{"name": "A", "components": [{"type": "Counter", "target": "B"}], "children": [{"name": "B"}]}]})",
-       "bad.json: /A: Counter.target: node \"/A/B\" has nothing this field can hold"},
+       "bad.json: /A: Counter.target: node \"/A/B\" has nothing this field can hold "
+       "(Ptr<Counter>)"},
       {"unknown data object",
        R"({"nodes": [{"name": "A", "components": [{"type": "Counter", "flag": "$nope"}]}]})",
        "bad.json: /A: Counter.flag: no data object \"$nope\" in this file"},
