@@ -1,0 +1,132 @@
+// The generated model folders (build output) against the catalogue: every model the products
+// document names is there, loads as glTF, carries the attach points of its part type, and
+// its template file names only nodes, materials and pictures that exist.
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/device/Files.h"
+#include "engine/json/JsonNode.h"
+
+namespace {
+
+const std::map<int, std::string> kKinds = {{22, "deck"},  {23, "fork"},    {42, "wheels"},
+                                           {43, "bar"},   {45, "clamp"},   {47, "headset"},
+                                           {48, "grips"}, {49, "griptape"}};
+
+const std::map<std::string, std::vector<std::string>> kPoints = {
+    {"deck", {"_ForkPoint", "_HeadsetPoint", "_RearWheel"}},
+    {"fork", {"_FrontWheel"}},
+    {"headset", {"_ClampPoint"}},
+    {"bar", {"_LeftGripPoint", "_RightGripPoint", "_MidGripPoint"}}};
+
+struct Loaded {
+  tinygltf::Model model;
+  std::set<std::string> nodes, materials;
+};
+
+bool Load(const std::string& path, Loaded& out, std::string& error) {
+  tinygltf::TinyGLTF gltf;
+  std::string warning;
+  if (!gltf.LoadBinaryFromFile(&out.model, &error, &warning, path)) return false;
+  for (const auto& n : out.model.nodes) out.nodes.insert(n.name);
+  for (const auto& m : out.model.materials) out.materials.insert(m.name);
+  return true;
+}
+
+// Every {"ref": ...}, {"material": ...} and {"texture": ...} in a template, by kind.
+void Collect(const engine::JsonNode& n, std::multimap<std::string, std::string>& out) {
+  if (n.IsObject()) {
+    for (const char* k : {"ref", "material", "texture"}) {
+      if (n.Has(k)) out.emplace(k, n.GetString(k));
+    }
+  }
+  if (n.IsObject() || n.IsArray()) {
+    for (const auto& e : n.Elements()) Collect(e, out);
+  }
+}
+
+void CheckTemplate(const std::string& folder, const std::string& stem, const Loaded& glb,
+                   int productId) {
+  auto text = engine::Files::ReadAllBytes(folder + "/" + stem + ".json");
+  ASSERT_TRUE(text) << stem << ".json";
+  auto doc = engine::JsonDocument::Parse(*text);
+  ASSERT_NE(doc, nullptr);
+  auto root = doc->root()["root"];
+  EXPECT_EQ(root.GetString("model"), stem + ".glb");
+  if (productId) {
+    EXPECT_EQ(root["components"].At(0).GetString("type"), "ABProductData");
+    EXPECT_EQ(root["components"].At(0)["fields"].GetInt("id"), productId);
+  }
+  std::multimap<std::string, std::string> refs;
+  Collect(doc->root(), refs);
+  for (const auto& [kind, value] : refs) {
+    if (kind == "ref") {
+      // A path from the component's node: "." or a node of the model.
+      if (value != ".") {
+        EXPECT_TRUE(glb.nodes.count(value)) << value;
+      }
+    } else if (kind == "material") {
+      EXPECT_TRUE(glb.materials.count(value)) << value;
+    } else {
+      EXPECT_TRUE(engine::Files::Exists(folder + "/" + value)) << value;
+    }
+  }
+}
+
+TEST(ModelFiles, EveryCatalogueModelIsBuiltWithItsAttachPoints) {
+  auto text = engine::Files::ReadAllBytes(std::string(CONTENT_DIR) + "/json/products_new.json");
+  ASSERT_TRUE(text);
+  auto doc = engine::JsonDocument::Parse(*text);
+  ASSERT_NE(doc, nullptr);
+  int models = 0;
+  for (const auto& p : doc->root()["products"].Elements()) {
+    std::string model = p.GetString("model");
+    auto kind = kKinds.find(p.GetInt("category"));
+    if (!p.Has("model") || model == "fake" || model.empty() || kind == kKinds.end()) continue;
+    SCOPED_TRACE(model);
+    std::string folder = std::string(CONTENT_BUILD_DIR) + "/models/" + model;
+    Loaded glb;
+    std::string error;
+    ASSERT_TRUE(Load(folder + "/product.glb", glb, error)) << error;
+    auto points = kPoints.find(kind->second);
+    if (points != kPoints.end()) {
+      for (const auto& name : points->second) EXPECT_TRUE(glb.nodes.count(name)) << name;
+    }
+    if (kind->second == "wheels") {
+      // "Front" and "Rear" are roots of the model, so direct children of the template.
+      std::set<std::string> roots;
+      for (int r : glb.model.scenes[0].nodes) roots.insert(glb.model.nodes[r].name);
+      EXPECT_TRUE(roots.count("Front") && roots.count("Rear"));
+    }
+    CheckTemplate(folder, "product", glb, p.GetInt("id"));
+    ++models;
+  }
+  EXPECT_GT(models, 80);
+}
+
+TEST(ModelFiles, TheDefaultPartsAndShadowsAreBuilt) {
+  std::string folder = std::string(CONTENT_BUILD_DIR) + "/defaults";
+  const std::map<std::string, std::string> parts = {
+      {"default_deck", "deck"},       {"default_fork", "fork"},   {"default_wheel", "wheels"},
+      {"default_headset", "headset"}, {"default_clamp", "clamp"}, {"default_handlebar", "bar"},
+      {"default_grips", "grips"},     {"shadow_deck", ""},        {"shadow_front_wheel", ""},
+      {"shadow_rear_wheel", ""}};
+  for (const auto& [stem, kind] : parts) {
+    SCOPED_TRACE(stem);
+    Loaded glb;
+    std::string error;
+    ASSERT_TRUE(Load(folder + "/" + stem + ".glb", glb, error)) << error;
+    auto points = kPoints.find(kind);
+    if (points != kPoints.end()) {
+      for (const auto& name : points->second) EXPECT_TRUE(glb.nodes.count(name)) << name;
+    }
+    CheckTemplate(folder, stem, glb, 0);
+  }
+  EXPECT_TRUE(engine::Files::Exists(folder + "/default_griptape.png"));
+}
+
+}  // namespace
