@@ -1,0 +1,93 @@
+#include "app/ConfiguratorScene.h"
+
+#include <memory>
+
+#include "assembly/ProductsManager.h"
+#include "assembly/ScooterBuilder.h"
+#include "assets/LoadManager.h"
+#include "catalogue/ServerAPI.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "ui/BoolVariable.h"
+#include "ui/GameEvent.h"
+#include "ui/LanguageVariable.h"
+#include "ui/SharedValueTypes.h"
+#include "ui/UIManager.h"
+
+namespace scooter {
+
+void ConfiguratorScene::RegisterTypes() {
+  SharedValueTypes::Register();
+  engine::TypeRegistry::RegisterComponent<UIManager>();
+  engine::TypeRegistry::RegisterComponent<ProductsManager>();
+  engine::TypeRegistry::RegisterComponent<ScooterBuilder>();
+  engine::TypeRegistry::RegisterComponent<LoadManager>();
+  engine::TypeRegistry::RegisterComponent<ServerAPI>();
+}
+
+namespace {
+template <class T>
+T* Shared(engine::Scene& scene) {
+  return scene.Keep(std::make_shared<T>());
+}
+
+engine::Node* Panel(engine::Scene& scene, const char* name, engine::Node* parent, bool shown) {
+  engine::Node* n = scene.CreateNode(name, parent);
+  n->SetActive(shown);
+  return n;
+}
+}  // namespace
+
+ConfiguratorScene ConfiguratorScene::Build(engine::Scene& scene) {
+  ConfiguratorScene s;
+  s.scene = &scene;
+
+  s.loggenInBoolVal = Shared<BoolVariable>(scene);
+  s.scooterCompleteVar = Shared<BoolVariable>(scene);
+  s.partsChanged = Shared<GameEvent>(scene);
+  s.userChangedEvent = Shared<GameEvent>(scene);
+  s.languageChanged = Shared<GameEvent>(scene);
+  s.tapOutsideUI = Shared<GameEvent>(scene);
+  s.languageVariable = Shared<LanguageVariable>(scene);
+
+  // Placeholders until the renderer gives them a camera and a light component.
+  s.mainCamera = scene.CreateNode("Main Camera");
+  s.mainCamera->SetLocalPosition({0, 0.8f, -2.6f});
+  s.light = scene.CreateNode("Directional Light");
+  s.light->SetLocalEulerAngles({50, -30, 0});
+
+  s.canvas = scene.CreateNode("Canvas");
+  engine::Node* msgPanel = Panel(scene, "Panel_Msg", s.canvas, false);
+  scene.CreateNode("Txt_Msg", msgPanel);
+  engine::Node* shareBtn = Panel(scene, "Btn_Share", s.canvas, true);
+  Panel(scene, "Img_Active", shareBtn, false);
+  Panel(scene, "Img_Inactive", shareBtn, true);
+
+  engine::Node* controllers = scene.CreateNode("Controllers");
+  s.ui = scene.CreateNode("UIManager", controllers)->AddComponent<UIManager>();
+  s.ui->mainCamera = s.mainCamera;
+  s.ui->languageVariable = s.languageVariable;
+  s.ui->msgPanel = msgPanel;
+  s.ui->shareBtn = shareBtn;
+  s.ui->loadingBarConfigurator = Panel(scene, "LoadingBar_Configurator", s.canvas, false);
+  s.ui->loadingBarLogin = Panel(scene, "LoadingBar_Login", s.canvas, false);
+  s.ui->startLoadingPanel = Panel(scene, "Panel_StartLoading", s.canvas, false);
+  s.ui->tutorialPanel = Panel(scene, "Panel_Tutorial", s.canvas, false);
+  s.ui->offerToLogIn = Panel(scene, "Panel_OfferToLogIn", s.canvas, false);
+  s.ui->offerToShare = Panel(scene, "Panel_OfferToShare", s.canvas, false);
+
+  s.products = scene.CreateNode("ProductsManager", controllers)->AddComponent<ProductsManager>();
+  s.products->partsChanges = s.partsChanged;
+
+  s.builder = scene.CreateNode("ScooterBuilder", controllers)->AddComponent<ScooterBuilder>();
+  s.builder->partsChanged = s.partsChanged;
+  s.builder->scooterCompleteVar = s.scooterCompleteVar;
+
+  s.loader = scene.CreateNode("LoadManager", controllers)->AddComponent<LoadManager>();
+
+  s.api = scene.CreateNode("ServerAPI", controllers)->AddComponent<ServerAPI>();
+  s.api->loggenInBoolVal = s.loggenInBoolVal;
+  s.api->userChangedEvent = s.userChangedEvent;
+  return s;
+}
+
+}  // namespace scooter

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/App.h"
+#include "app/ModelViewer.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/Scene.h"
+#include "engine/model/samples/SampleScooter.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+namespace scooter {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PixelBuffer;
+
+struct ViewerTest : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("viewer_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto glb = engine::SampleScooterGlb();
+    std::ofstream((dir / "scooter.glb").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(glb.data()), static_cast<std::streamsize>(glb.size()));
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  PixelBuffer Run(int frames, const std::string& shot) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = frames;
+    o.width = 108;
+    o.height = 192;
+    o.model = (dir / "scooter.glb").string();
+    o.screenshot = (dir / shot).string();
+    EXPECT_EQ(App::Run(o), 0);
+    std::ifstream in(o.screenshot, std::ios::binary);
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    auto px = engine::ImageCodec::Decode(png);
+    return px ? *px : PixelBuffer{};
+  }
+};
+
+TEST_F(ViewerTest, ShowsALitModelTurning) {
+  PixelBuffer first = Run(1, "first.png");
+  ASSERT_EQ(first.width, 108);
+  ASSERT_EQ(first.height, 192);
+  const uint8_t* corner = first.At(1, 190);
+  EXPECT_GT(corner[0], 220) << "a light neutral background";
+  EXPECT_NEAR(corner[0], corner[2], 6);
+  // The model covers part of the picture, in more than a few shades (lit, not flat).
+  std::set<int> shades;
+  int model = 0;
+  for (int y = 0; y < first.height; ++y)
+    for (int x = 0; x < first.width; ++x) {
+      const uint8_t* p = first.At(x, y);
+      if (std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) >
+          60) {
+        ++model;
+        shades.insert((p[0] + p[1] + p[2]) / 12);
+      }
+    }
+  EXPECT_GT(model, 300);
+  EXPECT_LT(model, 108 * 192 / 2);
+  EXPECT_GT(shades.size(), 12u);
+  PixelBuffer later = Run(45, "later.png");
+  ASSERT_EQ(later.data.size(), first.data.size());
+  EXPECT_NE(later.data, first.data) << "the model turns";
+  EXPECT_TRUE(fs::exists(dir / "later.png"));
+  EXPECT_FALSE(fs::exists(dir / "later.png.tmp"));
+}
+
+TEST_F(ViewerTest, TheGroundShadowIsSoft) {
+  auto window = engine::Window::Create({"viewer", 108, 192, true, 4, false});
+  ASSERT_TRUE(window);
+  engine::Scene scene;
+  std::string error;
+  ASSERT_TRUE(ModelViewer::Build(scene, (dir / "scooter.glb").string(), &error)) << error;
+  scene.SetRenderHook([&] { window->renderer().RenderFrame(scene); });
+  scene.Step(0.0f);
+  PixelBuffer with = window->renderer().screen().ReadPixels();
+  scene.Find("Turntable/Shadow")->SetActive(false);
+  scene.Step(0.0f);
+  PixelBuffer without = window->renderer().screen().ReadPixels();
+  int changed = 0, darker = 0;
+  std::set<int> levels;
+  for (size_t i = 0; i < with.data.size(); i += 4) {
+    int a = with.data[i], b = without.data[i];
+    if (a == b) continue;
+    ++changed;
+    darker += a < b;
+    levels.insert(a);
+    EXPECT_GT(a, 80) << "a shadow, not a black hole";
+  }
+  EXPECT_GT(changed, 200);
+  EXPECT_EQ(darker, changed) << "the shadow only darkens";
+  EXPECT_GT(levels.size(), 20u) << "it fades out softly";
+}
+
+TEST_F(ViewerTest, ABrokenModelEndsTheRunWithItsMessage) {
+  std::ofstream((dir / "broken.glb").string()) << "glTF but not really";
+  AppOptions o;
+  o.headless = true;
+  o.frames = 1;
+  o.width = 32;
+  o.height = 32;
+  o.model = (dir / "broken.glb").string();
+  engine::LogCapture log;
+  EXPECT_EQ(App::Run(o), 1);
+  EXPECT_TRUE(log.ContainsPart("Cannot load model \"" + o.model + "\""));
+}
+
+}  // namespace
+}  // namespace scooter

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace scooter {
+
+struct Brand {
+  int id = 0;
+  std::string name;
+};
+
+}  // namespace scooter

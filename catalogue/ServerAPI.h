@@ -1,0 +1,146 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/Brand.h"
+#include "catalogue/Category.h"
+#include "catalogue/Configuration.h"
+#include "catalogue/Product.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ptr.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+class HttpRequest;
+class JsonNode;
+}  // namespace engine
+
+namespace scooter {
+
+class BoolVariable;
+class GameEvent;
+
+// The one component through which the app reaches its data: the catalogue it reads at
+// start, the configurator server, the account and the saved builds.
+class ServerAPI : public engine::Component {
+  ENGINE_COMPONENT(ServerAPI)
+ public:
+  static ServerAPI* Instance() { return mInstance; }
+  ServerAPI();
+  ~ServerAPI() override;
+
+  static constexpr int COMPLETE_SCOOTER_CAT_ID = 19;
+  static inline const std::vector<std::string> colorSeparator{", "};
+  static inline const std::string openSquareBracketsSpace = "[ ";
+  static inline const std::string spaceClosedSquareBracket = " ]";
+  static inline const std::string LIST_PUBLIC = "public";
+  static inline const std::string LIST_BESTSELLERS = "best_sellers";
+  static inline const std::string LIST_OWN = "own";
+  static inline std::string siteTestUrl;  // the web shop's base address
+
+  // --- scene settings and start-up state
+  bool useTsesAPI = false;
+  std::string serverUrl;
+  std::string testServerURL;
+  bool startDataLoaded = false;
+  engine::Ptr<BoolVariable> loggenInBoolVal;
+  engine::Ptr<GameEvent> userChangedEvent;
+  std::function<int(std::string_view)> converter;  // decimal text to int, 0 when unreadable
+  // A failed catalogue read is retried after firstRetryDelay seconds, the wait doubling
+  // with every further failure up to maxRetryDelay.
+  float firstRetryDelay = 2.0f;
+  float maxRetryDelay = 60.0f;
+  // Base address of the product pictures (the production server's).
+  std::string productImageBaseUrl;
+
+  // --- the catalogue
+  std::vector<std::shared_ptr<Product>> allDecks;
+  std::vector<std::shared_ptr<Product>> allForks;
+  std::vector<std::shared_ptr<Product>> allWheels;
+  std::vector<std::shared_ptr<Product>> allGrips;
+  std::vector<std::shared_ptr<Product>> allClamps;
+  std::vector<std::shared_ptr<Product>> allCompression;
+  std::vector<std::shared_ptr<Product>> allHandlebars;
+  std::vector<std::shared_ptr<Product>> allHeadsets;
+  std::vector<std::shared_ptr<Product>> allGriptapes;
+  std::vector<std::shared_ptr<Category>> allCategories;
+  std::vector<std::shared_ptr<Product>> allProducts;
+  std::vector<std::shared_ptr<Brand>> allBrands;
+  std::map<int, std::vector<std::string>> allColors;  // never cleared
+
+  // --- the build lists
+  std::vector<std::shared_ptr<Configuration>> list_configs_public;
+  std::vector<std::shared_ptr<Configuration>> list_configs_best_sellers;
+  std::vector<std::shared_ptr<Configuration>> list_configs_own;
+  std::vector<std::shared_ptr<Configuration>> list_configs_customoftheweek;
+  std::vector<std::shared_ptr<Configuration>> list_configs_library;
+
+  // --- start-up
+  // The data-loading task: reads the catalogue, hands over to the UI and the part-model
+  // loader, then restores the last build.
+  engine::Task LoadConfiguratorDB();
+  void MakeLocalAutosave();
+  // Reports a failed catalogue read and starts loading again.
+  void MakeNewLoadingAttempt(const std::string& failedDataType);
+  // True from the end of a loading task's last step until the next attempt begins.
+  bool IsReady() const { return ready_; }
+  // The body of the start-up product request.
+  static std::string StartupRequestBody(const std::string& currencyCode);
+
+  // --- the catalogue reader
+  void CreateProducts(std::string_view prJsonString);
+  void CreateCategories(std::string_view catJsonString);
+  void CreateBrands(std::string_view brandJsonString);
+  void CreateColors(int catID, const std::string& color);
+  void BuildCategoryLists();
+
+  // --- lookups
+  std::shared_ptr<Product> GetProduct(int id) const;
+  std::shared_ptr<Category> GetCategory(int catId) const;
+  std::string GetCategoryName(int catId) const;
+  std::shared_ptr<Brand> GetBrand(int id) const;
+  std::string GetBrandName(int id) const;
+  int GetDeckIndex(int id) const { return IndexIn(allDecks, id); }
+  int GetForkIndex(int id) const { return IndexIn(allForks, id); }
+  int GetWheelsIndex(int id) const { return IndexIn(allWheels, id); }
+  int GetGripIndex(int id) const { return IndexIn(allGrips, id); }
+  int GetClampIndex(int id) const { return IndexIn(allClamps, id); }
+  int GetCompressionIndex(int id) const { return IndexIn(allCompression, id); }
+  int GetHandlebarIndex(int id) const { return IndexIn(allHandlebars, id); }
+  int GetHeadsetIndex(int id) const { return IndexIn(allHeadsets, id); }
+  int GetGriptapeIndex(int id) const { return IndexIn(allGriptapes, id); }
+  int GetProductFromCategoryIndex(int pID, int cID) const;
+  static int GetProductOptionIndex(const Product& product, const std::string& optionName);
+  void DebugLogColorFilterOptions() const;
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  static int IndexIn(const std::vector<std::shared_ptr<Product>>& list, int id);
+  std::shared_ptr<Product> ReadProduct(const engine::JsonNode& element, int& sellableVariants);
+  // The start-up steps; a retry waits `delay` seconds before its loading task reads.
+  void RunStartupSteps(float delay);
+  void SendStartupRequest();
+  engine::Task Forget(engine::HttpRequest request);
+  bool AttemptIsCurrent(int attempt) const { return attempt == loadingAttempt_; }
+
+  int loadingAttempt_ = 0;        // raised by every new attempt; a stale task stops at once
+  int failedAttempts_ = 0;        // consecutive failures, for the growing wait
+  float nextAttemptDelay_ = 0;    // read by the next loading task when it begins
+  bool loadingBarShown_ = false;  // the start-up's own show of the loading indicator
+  bool ready_ = false;
+  bool buildRestored_ = false;  // the autosave has been restored (or the default built)
+
+  static inline ServerAPI* mInstance = nullptr;
+};
+
+}  // namespace scooter

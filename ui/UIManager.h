@@ -1,0 +1,94 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "catalogue/UserSettings.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ptr.h"
+
+namespace scooter {
+
+class LanguageVariable;
+
+// The controller of the configurator screen: the message queue, the loading indicators,
+// the user settings and the screen's reactions to the build.
+class UIManager : public engine::Component {
+  ENGINE_COMPONENT(UIManager)
+ public:
+  // One queued message; made with both values and never changed.
+  struct InfoMessage {
+    const std::string text;
+    const float showTime;
+    InfoMessage(std::string t, float s) : text(std::move(t)), showTime(s) {}
+  };
+
+  static UIManager* Instance() { return mInstance; }
+  UIManager();
+  ~UIManager() override;
+
+  std::shared_ptr<scooter::UserSettings> userSettings;
+  engine::Ptr<engine::Node> tutorialPanel;
+  engine::Ptr<engine::Node> mainCamera;
+  engine::Ptr<engine::Node> startLoadingPanel;
+  engine::Ptr<engine::Node> offerToLogIn;
+  engine::Ptr<engine::Node> offerToShare;
+  bool lastChangeWasMadeByUser = false;
+  engine::Ptr<LanguageVariable> languageVariable;
+  int compatibilityrequestsCount = 0;
+  bool offerToLogInHasBeenShown = false;
+  engine::Ptr<engine::Node> msgPanel;  // the message banner; its label is "Txt_Msg"
+  bool needShowMsg = false;
+  float msgTimer = 0;
+  float animTimer = 0;
+  std::deque<InfoMessage> msgQueue;
+  engine::Ptr<engine::Node> shareBtn;  // children "Img_Active" and "Img_Inactive"
+  engine::Ptr<engine::Node> bestSellerList;
+  engine::Ptr<engine::Node> userGeneratedList;
+  engine::Ptr<engine::Node> ownList;
+  engine::Ptr<engine::Node> loadingBarConfigurator;
+  engine::Ptr<engine::Node> loadingBarLogin;
+  int configLoadingBarCounter = 0;
+
+  // The user settings; a default record is made on first use, also before Start.
+  scooter::UserSettings& UserSettings();
+
+  // --- messages
+  void ShowMessage(const std::string& msg, float time);
+  void ShowNextMsg();
+  // The text of the message on screen (empty when none).
+  const std::string& ShownMessageText() const { return shownText_; }
+
+  // --- loading indicators
+  void ShowLoadingBarForConfigurator();
+  void HideLoadingBarConfigurator();
+  void ShowLoadingBarForLogin();
+  void HideLoadingBarLogin();
+  void ShowStartLoadingPanel();
+  void HideStartLoadingPanel();
+
+  // --- the build on screen
+  void SetupUI();
+  void UpdatePriceList();
+  void UpdateActiveProducts();
+  void UpdateIncompleteStatus(bool complete);
+  void ShowOfferToShare();
+  bool OfferToLogInHasBeenShown() const { return offerToLogInHasBeenShown; }
+  void SetOfferToLogInHasBeenShown(bool shown) { offerToLogInHasBeenShown = shown; }
+
+  void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void PlaceBanner(float y);
+
+  std::string shownText_;
+  static inline UIManager* mInstance = nullptr;
+};
+
+}  // namespace scooter
