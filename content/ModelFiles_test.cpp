@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "engine/bundles/AssetBundle.h"
+#include "engine/bundles/AssetBundleManifest.h"
 #include "engine/device/Files.h"
 #include "engine/json/JsonNode.h"
 
@@ -28,19 +30,37 @@ struct Loaded {
   std::set<std::string> nodes, materials;
 };
 
-bool Load(const std::string& path, Loaded& out, std::string& error) {
-  tinygltf::TinyGLTF gltf;
-  std::string warning;
-  if (!gltf.LoadBinaryFromFile(&out.model, &error, &warning, path)) return false;
+bool Index(Loaded& out) {
   for (const auto& n : out.model.nodes) out.nodes.insert(n.name);
   for (const auto& m : out.model.materials) out.materials.insert(m.name);
   return true;
 }
 
-// Every {"ref": ...}, {"material": ...} and {"texture": ...} in a template, by kind.
+bool LoadBytes(const std::string& bytes, Loaded& out, std::string& error) {
+  tinygltf::TinyGLTF gltf;
+  std::string warning;
+  if (!gltf.LoadBinaryFromMemory(&out.model, &error, &warning,
+                                 reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 static_cast<unsigned>(bytes.size()))) {
+    return false;
+  }
+  return Index(out);
+}
+
+bool Load(const std::string& path, Loaded& out, std::string& error) {
+  tinygltf::TinyGLTF gltf;
+  std::string warning;
+  if (!gltf.LoadBinaryFromFile(&out.model, &error, &warning, path)) return false;
+  return Index(out);
+}
+
+// Every node reference ({"node": ...}, "find"), data object use ("$id") and picture in a
+// template, by kind.
 void Collect(const engine::JsonNode& n, std::multimap<std::string, std::string>& out) {
+  if (n.IsString() && n.AsString().rfind("$", 0) == 0)
+    out.emplace("object", n.AsString().substr(1));
   if (n.IsObject()) {
-    for (const char* k : {"ref", "material", "texture"}) {
+    for (const char* k : {"node", "find", "picture"}) {
       if (n.Has(k)) out.emplace(k, n.GetString(k));
     }
   }
@@ -55,22 +75,31 @@ void CheckTemplate(const std::string& folder, const std::string& stem, const Loa
   ASSERT_TRUE(text) << stem << ".json";
   auto doc = engine::JsonDocument::Parse(*text);
   ASSERT_NE(doc, nullptr);
-  auto root = doc->root()["root"];
+  ASSERT_EQ(doc->root()["nodes"].Size(), 1u) << "a template is one node";
+  auto root = doc->root()["nodes"].At(0);
+  EXPECT_EQ(root.GetString("name"), stem);
   EXPECT_EQ(root.GetString("model"), stem + ".glb");
   if (productId) {
     EXPECT_EQ(root["components"].At(0).GetString("type"), "ABProductData");
-    EXPECT_EQ(root["components"].At(0)["fields"].GetInt("id"), productId);
+    EXPECT_EQ(root["components"].At(0).GetInt("id"), productId);
+  }
+  // The variants' materials: data objects copying materials of the model.
+  std::set<std::string> objects;
+  for (const auto& o : doc->root()["objects"].Elements()) {
+    EXPECT_EQ(o.GetString("type"), "Material");
+    EXPECT_TRUE(glb.materials.count(o.GetString("name"))) << o.GetString("name");
+    objects.insert(o.GetString("id"));
   }
   std::multimap<std::string, std::string> refs;
   Collect(doc->root(), refs);
   for (const auto& [kind, value] : refs) {
-    if (kind == "ref") {
+    if (kind == "node" || kind == "find") {
       // A path from the component's node: "." or a node of the model.
       if (value != ".") {
         EXPECT_TRUE(glb.nodes.count(value)) << value;
       }
-    } else if (kind == "material") {
-      EXPECT_TRUE(glb.materials.count(value)) << value;
+    } else if (kind == "object") {
+      EXPECT_TRUE(objects.count(value)) << value;
     } else {
       EXPECT_TRUE(engine::Files::Exists(folder + "/" + value)) << value;
     }
@@ -108,6 +137,46 @@ TEST(ModelFiles, EveryCatalogueModelIsBuiltWithItsAttachPoints) {
   EXPECT_GT(models, 80);
 }
 
+// The store the asset server serves: the manifest bundle lists one bundle per catalogue model,
+// under the model's name in lower case, holding the model "product" with its attach points.
+TEST(ModelFiles, EveryCatalogueModelIsInTheBundleStore) {
+  std::string store = std::string(CONTENT_BUILD_DIR) + "/AssetBundles/Android/";
+  std::string error;
+  auto manifestBundle = engine::AssetBundle::LoadFromFile(store + "Android", &error);
+  ASSERT_TRUE(manifestBundle) << error;
+  auto text = manifestBundle->ReadBytes(engine::AssetBundleManifest::kAssetName);
+  ASSERT_TRUE(text);
+  auto manifest = engine::AssetBundleManifest::Parse(*text, &error);
+  ASSERT_TRUE(manifest) << error;
+
+  auto products = engine::Files::ReadAllBytes(std::string(CONTENT_DIR) + "/json/products_new.json");
+  ASSERT_TRUE(products);
+  auto doc = engine::JsonDocument::Parse(*products);
+  ASSERT_NE(doc, nullptr);
+  size_t models = 0;
+  for (const auto& p : doc->root()["products"].Elements()) {
+    std::string model = p.GetString("model");
+    auto kind = kKinds.find(p.GetInt("category"));
+    if (!p.Has("model") || model == "fake" || model.empty() || kind == kKinds.end()) continue;
+    SCOPED_TRACE(model);
+    ++models;
+    EXPECT_NE(manifest->GetAssetBundleHash(model), engine::Hash128{}) << "listed with its hash";
+    auto bundle = engine::AssetBundle::LoadFromFile(store + model, &error);
+    ASSERT_TRUE(bundle) << error;
+    EXPECT_EQ(bundle->contentHash(), manifest->GetAssetBundleHash(model));
+    EXPECT_TRUE(bundle->Contains("product.json"));
+    auto glb = bundle->ReadBytes("product.glb");
+    ASSERT_TRUE(glb);
+    Loaded loaded;
+    ASSERT_TRUE(LoadBytes(*glb, loaded, error)) << error;
+    auto points = kPoints.find(kind->second);
+    if (points != kPoints.end()) {
+      for (const auto& name : points->second) EXPECT_TRUE(loaded.nodes.count(name)) << name;
+    }
+  }
+  EXPECT_EQ(manifest->GetAllAssetBundles().size(), models) << "one bundle per model, no more";
+}
+
 TEST(ModelFiles, TheDefaultPartsAndShadowsAreBuilt) {
   std::string folder = std::string(CONTENT_BUILD_DIR) + "/defaults";
   const std::map<std::string, std::string> parts = {
@@ -127,6 +196,18 @@ TEST(ModelFiles, TheDefaultPartsAndShadowsAreBuilt) {
     CheckTemplate(folder, stem, glb, 0);
   }
   EXPECT_TRUE(engine::Files::Exists(folder + "/default_griptape.png"));
+
+  // The files are in glTF's frame, where the scooter's left is +X: the importer mirrors X
+  // into the scene's frame (right +X).
+  Loaded bar;
+  std::string error;
+  ASSERT_TRUE(Load(folder + "/default_handlebar.glb", bar, error)) << error;
+  for (const auto& n : bar.model.nodes) {
+    if (n.name == "_LeftGripPoint") {
+      ASSERT_EQ(n.translation.size(), 3u);
+      EXPECT_GT(n.translation[0], 0.2);
+    }
+  }
 }
 
 }  // namespace

@@ -189,9 +189,11 @@ std::string GltfScene::ToGlb() const {
       size_t n = g.vertices.size();
       std::vector<float> pos, nrm, uv, uv2;
       pos.reserve(n * 3);
+      // The scene's right is +X, glTF's is -X: X is mirrored on the way out (and back in
+      // by the importer), which also turns the triangles' winding.
       for (const auto& v : g.vertices) {
-        pos.insert(pos.end(), {v.position.x, v.position.y, v.position.z});
-        nrm.insert(nrm.end(), {v.normal.x, v.normal.y, v.normal.z});
+        pos.insert(pos.end(), {-v.position.x, v.position.y, v.position.z});
+        nrm.insert(nrm.end(), {-v.normal.x, v.normal.y, v.normal.z});
         uv.insert(uv.end(), {v.uv.x, v.uv.y});
         uv2.insert(uv2.end(), {v.uv2.x, v.uv2.y});
       }
@@ -201,8 +203,8 @@ std::string GltfScene::ToGlb() const {
       gp.material = p.material;
       gp.attributes["POSITION"] =
           w.Accessor(w.View(pos.data(), pos.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
-                     TINYGLTF_COMPONENT_TYPE_FLOAT, n, TINYGLTF_TYPE_VEC3, {lo.x, lo.y, lo.z},
-                     {hi.x, hi.y, hi.z});
+                     TINYGLTF_COMPONENT_TYPE_FLOAT, n, TINYGLTF_TYPE_VEC3, {-hi.x, lo.y, lo.z},
+                     {-lo.x, hi.y, hi.z});
       gp.attributes["NORMAL"] =
           w.Accessor(w.View(nrm.data(), nrm.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
                      TINYGLTF_COMPONENT_TYPE_FLOAT, n, TINYGLTF_TYPE_VEC3);
@@ -214,15 +216,17 @@ std::string GltfScene::ToGlb() const {
             w.Accessor(w.View(uv2.data(), uv2.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
                        TINYGLTF_COMPONENT_TYPE_FLOAT, n, TINYGLTF_TYPE_VEC2);
       }
+      std::vector<uint32_t> wound = g.indices;
+      for (size_t t = 0; t + 2 < wound.size(); t += 3) std::swap(wound[t + 1], wound[t + 2]);
       if (n <= 65535) {
-        std::vector<uint16_t> idx(g.indices.begin(), g.indices.end());
+        std::vector<uint16_t> idx(wound.begin(), wound.end());
         gp.indices =
             w.Accessor(w.View(idx.data(), idx.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
                        TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, idx.size(), TINYGLTF_TYPE_SCALAR);
       } else {
-        gp.indices = w.Accessor(
-            w.View(g.indices.data(), g.indices.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-            TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, g.indices.size(), TINYGLTF_TYPE_SCALAR);
+        gp.indices =
+            w.Accessor(w.View(wound.data(), wound.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                       TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, wound.size(), TINYGLTF_TYPE_SCALAR);
       }
       if (!p.variantMaterials.empty()) {
         usesVariants = true;
@@ -251,10 +255,11 @@ std::string GltfScene::ToGlb() const {
     gn.name = n.name;
     gn.mesh = n.mesh;
     gn.children = n.children;
-    if (n.translation != Vector3(0))
-      gn.translation = {n.translation.x, n.translation.y, n.translation.z};
+    if (n.translation != Vector3(0)) {
+      gn.translation = {-n.translation.x, n.translation.y, n.translation.z};
+    }
     if (n.rotation != engine::Quaternion(1, 0, 0, 0)) {
-      gn.rotation = {n.rotation.x, n.rotation.y, n.rotation.z, n.rotation.w};
+      gn.rotation = {n.rotation.x, -n.rotation.y, -n.rotation.z, n.rotation.w};
     }
     model.nodes.push_back(gn);
     if (n.parent < 0) scene.nodes.push_back(static_cast<int>(i));

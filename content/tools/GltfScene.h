@@ -72,7 +72,8 @@ class GltfScene {
   // Bounds of a node's mesh in the scene's frame (zero when it has none).
   std::pair<engine::Vector3, engine::Vector3> MeshBounds(int node) const;
 
-  // The binary glTF; the same scene always gives the same bytes.
+  // The binary glTF in glTF's own frame (right at -X: X mirrored); the same scene always gives
+  // the same bytes.
   std::string ToGlb() const;
 };
 

@@ -1,6 +1,7 @@
 #include "content/tools/GriptapeModel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "content/tools/TexturePainter.h"
@@ -54,7 +55,11 @@ bool GriptapeModel::Build(const std::string& pattern, const ProductLook& look, M
       if (error) *error = "cannot print pattern \"" + pattern + "\" in " + o.colour;
       return false;
     }
-    std::string name = o.value.sku + ".png";
+    // Lower case: bundles name their assets in lower case.
+    std::string name;
+    for (char ch : o.value.sku)
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    name += ".png";
     t.files.push_back({name, png});
     t.griptapeTextures.push_back(name);
   }

@@ -1,6 +1,7 @@
 #include "content/tools/ModelSet.h"
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -63,6 +64,7 @@ std::string ModelSet::Index() const {
   for (const Entry& e : entries) {
     Json files = Json::array({e.name + ".glb", e.name + ".json"});
     for (const auto& f : e.model.files) files.push_back(f.name);
+    for (const auto& f : TemplateFile::Pictures(e.model)) files.push_back(f.name);
     Json j = {{"folder", e.folder}, {"name", e.name}, {"kind", e.kind}};
     if (e.productId) j["product_id"] = e.productId;
     j["files"] = files;
@@ -81,6 +83,7 @@ bool ModelSet::Write(const std::string& folder, std::string* error) const {
     return false;
   };
   std::set<std::string> folders;
+  std::map<std::string, std::set<std::string>> written;  // folder -> file names
   for (const Entry& e : entries) {
     std::string dir = engine::Files::Combine(folder, e.folder);
     folders.insert(e.folder);
@@ -90,24 +93,38 @@ bool ModelSet::Write(const std::string& folder, std::string* error) const {
                TemplateFile::Write(e.model, e.name, e.name + ".glb", product))) {
       return false;
     }
-    for (const auto& f : e.model.files) {
+    auto files = e.model.files;
+    for (auto& f : TemplateFile::Pictures(e.model)) files.push_back(std::move(f));
+    for (const auto& f : files) {
       if (!write(engine::Files::Combine(dir, f.name), f.bytes)) return false;
     }
+    auto& names = written[dir];
+    names.insert({e.name + ".glb", e.name + ".json"});
+    for (const auto& f : files) names.insert(f.name);
   }
   std::string defaults = engine::Files::Combine(folder, "defaults");
   TextureImage grip(128, 512);
   TexturePainter::Griptape("Solid", "Black", "", grip);
   if (!write(engine::Files::Combine(defaults, "default_griptape.png"), grip.ToPng())) return false;
+  written[defaults].insert("default_griptape.png");
+
+  // Files of an earlier run that this one did not write (a renamed variant picture) go.
+  std::error_code ec;
+  for (const auto& [dir, names] : written) {
+    for (const auto& f : std::filesystem::directory_iterator(dir, ec)) {
+      if (!names.count(f.path().filename().string())) std::filesystem::remove_all(f.path(), ec);
+    }
+  }
 
   // A renamed or removed model leaves no folder behind.
-  std::error_code ec;
   std::string models = engine::Files::Combine(folder, "models");
+  // Only model folders belong in "models/" (each becomes a bundle).
   for (const auto& d : std::filesystem::directory_iterator(models, ec)) {
-    if (d.is_directory() && !folders.count("models/" + d.path().filename().string())) {
+    if (!d.is_directory() || !folders.count("models/" + d.path().filename().string())) {
       std::filesystem::remove_all(d.path(), ec);
     }
   }
-  return write(engine::Files::Combine(models, "index.json"), Index());
+  return write(engine::Files::Combine(folder, "models.json"), Index());
 }
 
 }  // namespace scooter::content

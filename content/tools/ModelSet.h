@@ -11,7 +11,8 @@ namespace scooter::content {
 // Everything the model generator writes: one folder per catalogue model ("models/BUNDLE/"
 // with "product.glb", its template "product.json" and pictures), the seven default parts,
 // the default griptape picture and the three ground shadows ("defaults/"), and an index of
-// them all ("models/index.json").
+// them all ("models.json"). "models/" is laid out for the bundle builder: one folder, one
+// bundle.
 class ModelSet {
  public:
   struct Entry {

@@ -75,4 +75,11 @@ Vector3 Palette::Linear(const Vector3& srgb) {
   return Vector3(one(srgb.r), one(srgb.g), one(srgb.b));
 }
 
+Vector3 Palette::Srgb(const Vector3& linear) {
+  auto one = [](float c) {
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
+  };
+  return Vector3(one(linear.r), one(linear.g), one(linear.b));
+}
+
 }  // namespace scooter::content

@@ -24,6 +24,7 @@ class Palette {
   static std::optional<Finish> Lookup(const std::string& colour, Surface surface);
   // sRGB to linear, for glTF colour factors.
   static engine::Vector3 Linear(const engine::Vector3& srgb);
+  static engine::Vector3 Srgb(const engine::Vector3& linear);
 };
 
 }  // namespace scooter::content

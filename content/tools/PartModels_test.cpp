@@ -255,10 +255,10 @@ TEST(PartModels, VariantsHaveTheirMaterialsAndTemplatesNameThem) {
     std::string json = TemplateFile::Write(m, e.name, e.name + ".glb", true);
     auto doc = engine::JsonDocument::Parse(json);
     ASSERT_NE(doc, nullptr);
-    auto root = doc->root()["root"];
+    auto root = doc->root()["nodes"].At(0);
     EXPECT_EQ(root.GetString("model"), "product.glb");
     ASSERT_EQ(root["components"].At(0).GetString("type"), "ABProductData");
-    EXPECT_EQ(root["components"].At(0)["fields"].GetInt("id"), e.productId);
+    EXPECT_EQ(root["components"].At(0).GetInt("id"), e.productId);
     if (e.kind == "griptape") {
       // Pictures: the base one for GriptapeContainer and one per variant, all written.
       std::set<std::string> files;
