@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/device/Files.h"
 #include "engine/json/JsonNode.h"
+#include "engine/render/ImageCodec.h"
 
 namespace {
 
@@ -175,6 +178,62 @@ TEST(ModelFiles, EveryCatalogueModelIsInTheBundleStore) {
     }
   }
   EXPECT_EQ(manifest->GetAllAssetBundles().size(), models) << "one bundle per model, no more";
+}
+
+// The picture store: a 512 x 512 JPEG per product, showing something on the background.
+TEST(ModelFiles, EveryProductHasItsPicture) {
+  auto products = engine::Files::ReadAllBytes(std::string(CONTENT_DIR) + "/json/products_new.json");
+  ASSERT_TRUE(products);
+  auto doc = engine::JsonDocument::Parse(*products);
+  ASSERT_NE(doc, nullptr);
+  for (const auto& p : doc->root()["products"].Elements()) {
+    std::string path = std::string(CONTENT_BUILD_DIR) + "/images/products/" +
+                       std::to_string(p.GetInt("id")) + ".jpg";
+    SCOPED_TRACE(path);
+    auto bytes = engine::Files::ReadAllBytes(path);
+    ASSERT_TRUE(bytes);
+    ASSERT_GE(bytes->size(), 3u);
+    EXPECT_EQ(static_cast<unsigned char>((*bytes)[0]), 0xFF) << "a JPEG file";
+    EXPECT_EQ(static_cast<unsigned char>((*bytes)[1]), 0xD8);
+    auto pixels = engine::ImageCodec::Decode(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 512);
+    EXPECT_EQ(pixels->height, 512);
+    // The corner is the neutral background; a good part of the picture is the product.
+    const uint8_t* corner = pixels->At(0, 0);
+    int differing = 0;
+    for (int y = 0; y < pixels->height; y += 4) {
+      for (int x = 0; x < pixels->width; x += 4) {
+        const uint8_t* px = pixels->At(x, y);
+        int d =
+            std::abs(px[0] - corner[0]) + std::abs(px[1] - corner[1]) + std::abs(px[2] - corner[2]);
+        differing += d > 40;
+      }
+    }
+    EXPECT_GT(differing, 128 * 128 / 50) << "at least 2 % of the picture shows the product";
+  }
+}
+
+// Models packaged with the app lie at "prefabs/NAME/product", the same files as their bundle's.
+TEST(ModelFiles, PackagedModelsAreTheBundlesModels) {
+  std::string list = CONTENT_PREFABS;
+  int count = 0;
+  for (size_t start = 0; start < list.size();) {
+    size_t comma = std::min(list.find(',', start), list.size());
+    std::string name = list.substr(start, comma - start);
+    start = comma + 1;
+    SCOPED_TRACE(name);
+    for (const char* file : {"product.glb", "product.json"}) {
+      auto packaged = engine::Files::ReadAllBytes(std::string(CONTENT_BUILD_DIR) + "/prefabs/" +
+                                                  name + "/" + file);
+      auto model = engine::Files::ReadAllBytes(std::string(CONTENT_BUILD_DIR) + "/models/" + name +
+                                               "/" + file);
+      ASSERT_TRUE(packaged && model) << file;
+      EXPECT_EQ(*packaged, *model) << file;
+    }
+    ++count;
+  }
+  EXPECT_GE(count, 2);
 }
 
 TEST(ModelFiles, TheDefaultPartsAndShadowsAreBuilt) {

@@ -84,9 +84,17 @@ bool ModelSet::Write(const std::string& folder, std::string* error) const {
   };
   std::set<std::string> folders;
   std::map<std::string, std::set<std::string>> written;  // folder -> file names
+  std::vector<std::pair<std::string, const Entry*>> targets;
   for (const Entry& e : entries) {
-    std::string dir = engine::Files::Combine(folder, e.folder);
-    folders.insert(e.folder);
+    targets.push_back({e.folder, &e});
+    for (const std::string& p : prefabs) {
+      if (e.folder == "models/" + p) targets.push_back({"prefabs/" + p, &e});
+    }
+  }
+  for (const auto& [relative, entry] : targets) {
+    const Entry& e = *entry;
+    std::string dir = engine::Files::Combine(folder, relative);
+    folders.insert(relative);
     bool product = e.productId != 0;
     if (!write(engine::Files::Combine(dir, e.name + ".glb"), e.model.scene.ToGlb()) ||
         !write(engine::Files::Combine(dir, e.name + ".json"),
@@ -116,12 +124,13 @@ bool ModelSet::Write(const std::string& folder, std::string* error) const {
     }
   }
 
-  // A renamed or removed model leaves no folder behind.
-  std::string models = engine::Files::Combine(folder, "models");
-  // Only model folders belong in "models/" (each becomes a bundle).
-  for (const auto& d : std::filesystem::directory_iterator(models, ec)) {
-    if (!d.is_directory() || !folders.count("models/" + d.path().filename().string())) {
-      std::filesystem::remove_all(d.path(), ec);
+  // A renamed or removed model leaves no folder behind; only model folders belong in
+  // "models/" (each becomes a bundle) and "prefabs/".
+  for (const char* top : {"models", "prefabs"}) {
+    std::string dir = engine::Files::Combine(folder, top);
+    for (const auto& d : std::filesystem::directory_iterator(dir, ec)) {
+      std::string rel = std::string(top) + "/" + d.path().filename().string();
+      if (!d.is_directory() || !folders.count(rel)) std::filesystem::remove_all(d.path(), ec);
     }
   }
   return write(engine::Files::Combine(folder, "models.json"), Index());

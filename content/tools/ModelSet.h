@@ -24,6 +24,8 @@ class ModelSet {
   };
 
   std::vector<Entry> entries;
+  // Model folders also written to "prefabs/NAME/", where the app finds models packaged with it.
+  std::vector<std::string> prefabs;
 
   // The default parts and the shadows.
   static ModelSet Defaults();

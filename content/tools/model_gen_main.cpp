@@ -1,5 +1,6 @@
 // model-gen: the part models, their template files and pictures, from the products document.
 //   model-gen --catalogue content/json/products_new.json --out build/content [--stats]
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
   std::string catalogue, out;
+  std::vector<std::string> prefabs;
   bool stats = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -17,6 +19,14 @@ int main(int argc, char** argv) {
       catalogue = argv[++i];
     } else if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (a == "--prefabs" && i + 1 < argc) {
+      // Models also packaged with the app, as "prefabs/NAME/product".
+      std::string list = argv[++i];
+      for (size_t start = 0; start <= list.size();) {
+        size_t comma = std::min(list.find(',', start), list.size());
+        if (comma > start) prefabs.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+      }
     } else if (a == "--stats") {
       stats = true;
     } else {
@@ -25,7 +35,9 @@ int main(int argc, char** argv) {
     }
   }
   if (catalogue.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: model-gen --catalogue products_new.json --out DIR [--stats]\n");
+    std::fprintf(stderr,
+                 "usage: model-gen --catalogue products_new.json --out DIR [--prefabs A,B] "
+                 "[--stats]\n");
     return 2;
   }
   auto text = engine::Files::ReadAllBytes(catalogue);
@@ -44,6 +56,16 @@ int main(int argc, char** argv) {
     for (const auto& e : errors) std::fprintf(stderr, "model-gen: %s\n", e.c_str());
     return 1;
   }
+  for (const std::string& name : prefabs) {
+    bool found = false;
+    for (const auto& e : set.entries) found |= e.folder == "models/" + name;
+    if (!found) errors.push_back("no model \"" + name + "\" to package");
+  }
+  if (!errors.empty()) {
+    for (const auto& e : errors) std::fprintf(stderr, "model-gen: %s\n", e.c_str());
+    return 1;
+  }
+  set.prefabs = prefabs;
   std::string error;
   if (!set.Write(out, &error)) {
     std::fprintf(stderr, "model-gen: %s\n", error.c_str());
