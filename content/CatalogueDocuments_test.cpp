@@ -46,7 +46,7 @@ const Shop& TheShop() {
     s->api->BuildCategoryLists();
     s->log = capture.Texts();
     s->completes =
-        engine::JsonDocument::Parse(PackagedResources::LoadText("json/completes").value_or(""));
+        engine::JsonDocument::Parse(PackagedResources::LoadText("json/completes_3").value_or(""));
     return s;
   }();
   return *shop;

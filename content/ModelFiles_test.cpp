@@ -143,7 +143,7 @@ TEST(ModelFiles, EveryCatalogueModelIsBuiltWithItsAttachPoints) {
 // The store the asset server serves: the manifest bundle lists one bundle per catalogue model,
 // under the model's name in lower case, holding the model "product" with its attach points.
 TEST(ModelFiles, EveryCatalogueModelIsInTheBundleStore) {
-  std::string store = std::string(CONTENT_BUILD_DIR) + "/AssetBundles/Android/";
+  std::string store = std::string(CONTENT_STORE_DIR) + "/AB_2020/AssetBundles/Android/";
   std::string error;
   auto manifestBundle = engine::AssetBundle::LoadFromFile(store + "Android", &error);
   ASSERT_TRUE(manifestBundle) << error;
@@ -187,7 +187,7 @@ TEST(ModelFiles, EveryProductHasItsPicture) {
   auto doc = engine::JsonDocument::Parse(*products);
   ASSERT_NE(doc, nullptr);
   for (const auto& p : doc->root()["products"].Elements()) {
-    std::string path = std::string(CONTENT_BUILD_DIR) + "/images/products/" +
+    std::string path = std::string(CONTENT_STORE_DIR) + "/images/products/" +
                        std::to_string(p.GetInt("id")) + ".jpg";
     SCOPED_TRACE(path);
     auto bytes = engine::Files::ReadAllBytes(path);

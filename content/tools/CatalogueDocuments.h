@@ -8,7 +8,7 @@ namespace scooter::content {
 
 // Writes the catalogue documents the configurator reads ("json/products_new",
 // "json/categories_new", "json/brands_new") and the complete scooters' parts list
-// ("json/completes") from a loaded source catalogue. Prices are written in AUD and converted
+// ("json/completes_3") from a loaded source catalogue. Prices are written in AUD and converted
 // to the other five currencies of the shop; the same source always gives the same bytes.
 class CatalogueDocuments {
  public:

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
       {"products_new.json", docs.Products()},
       {"categories_new.json", docs.Categories()},
       {"brands_new.json", docs.Brands()},
-      {"completes.json", docs.Completes()}};
+      {"completes_3.json", docs.Completes()}};
 
   int status = 0;
   for (const auto& [name, text] : files) {

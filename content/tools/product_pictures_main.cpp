@@ -1,7 +1,9 @@
 // product-pictures: every product's picture, taken with the engine's renderer, for the
-// picture store ("/files/images/products/ID.jpg"), a contact sheet of them all and the
-// standard scooter's picture ("default_scooter.jpg").
-//   product-pictures --content content --models build/content --out build/content/images
+// picture store ("/files/images/products/ID.jpg"), and optionally a contact sheet of them all
+// and the standard scooter's picture.
+//   product-pictures --content content --models build/content
+//                    --out build/content/store/images/products
+//                    [--sheet contact_sheet.png] [--scooter default_scooter.jpg]
 // Products without a model of their own show the part the configurator shows for them (the
 // category's standard part); complete scooters are assembled from their parts.
 #include <algorithm>
@@ -214,7 +216,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string content, generated, out;
+  std::string content, generated, out, sheetPath, scooterPath;
   int size = 512;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -224,6 +226,10 @@ int main(int argc, char** argv) {
       generated = argv[++i];
     } else if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (a == "--sheet" && i + 1 < argc) {
+      sheetPath = argv[++i];
+    } else if (a == "--scooter" && i + 1 < argc) {
+      scooterPath = argv[++i];
     } else if (a == "--size" && i + 1 < argc) {
       size = std::clamp(std::atoi(argv[++i]), 64, 2048);
     } else {
@@ -236,7 +242,7 @@ int main(int argc, char** argv) {
   Shop shop;
   shop.generated = generated;
   auto productsText = Files::ReadAllBytes(content + "/json/products_new.json");
-  auto completesText = Files::ReadAllBytes(content + "/json/completes.json");
+  auto completesText = Files::ReadAllBytes(content + "/json/completes_3.json");
   auto products = JsonDocument::Parse(productsText.value_or(""));
   auto completes = JsonDocument::Parse(completesText.value_or(""));
   if (!products || !completes) {
@@ -271,7 +277,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "product-pictures: %s\n", error.c_str());
     return 1;
   }
-  std::string folder = out + "/products";
+  const std::string& folder = out;
   if (!Files::CreateDirectory(folder)) {
     std::fprintf(stderr, "product-pictures: cannot create %s\n", folder.c_str());
     return 1;
@@ -300,24 +306,26 @@ int main(int argc, char** argv) {
       shots.push_back(std::move(picture));
     }
   }
-  {
+  if (!scooterPath.empty()) {
     // The scooter the configurator starts with: the standard parts.
     Scene scene;
     scooter::content::ProductPhotographer photographer(scene, window->renderer(), size);
     auto standard = Assemble(shop, {});
     auto jpg = standard ? ImageCodec::EncodeJPG(photographer.Shoot(std::move(standard)), 88)
                         : std::vector<uint8_t>{};
-    if (jpg.empty() ||
-        !Files::WriteAllBytes(out + "/default_scooter.jpg",
-                              {reinterpret_cast<const char*>(jpg.data()), jpg.size()})) {
+    if (jpg.empty() || !Files::WriteAllBytes(
+                           scooterPath, {reinterpret_cast<const char*>(jpg.data()), jpg.size()})) {
       std::fprintf(stderr, "product-pictures: cannot make the standard scooter's picture\n");
       status = 1;
     }
   }
-  auto sheet = ImageCodec::EncodePNG(ContactSheet(shots, 128, 12));
-  if (!Files::WriteAllBytes(out + "/contact_sheet.png",
-                            {reinterpret_cast<const char*>(sheet.data()), sheet.size()})) {
-    status = 1;
+  if (!sheetPath.empty()) {
+    auto sheet = ImageCodec::EncodePNG(ContactSheet(shots, 128, 12));
+    if (!Files::WriteAllBytes(sheetPath,
+                              {reinterpret_cast<const char*>(sheet.data()), sheet.size()})) {
+      std::fprintf(stderr, "product-pictures: cannot write %s\n", sheetPath.c_str());
+      status = 1;
+    }
   }
   std::printf("product-pictures: %zu pictures in %s\n", shots.size(), folder.c_str());
   return status;
