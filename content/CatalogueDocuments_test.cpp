@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/PackagedResources.h"
 #include "catalogue/ServerAPI.h"
 #include "content/tools/CompatibilityRules.h"
 #include "engine/core/LogCapture.h"
 #include "engine/device/Application.h"
 #include "engine/json/JsonNode.h"
+#include "engine/scenefile/Resources.h"
 
 namespace scooter {
 namespace {
@@ -38,15 +38,15 @@ const Shop& TheShop() {
     s->api = std::make_unique<ServerAPI>();
     engine::LogCapture capture;
     for (const char* doc : {"json/products_new", "json/categories_new", "json/brands_new"}) {
-      EXPECT_TRUE(PackagedResources::LoadText(doc)) << doc;
+      EXPECT_TRUE(engine::Resources::LoadText(doc)) << doc;
     }
-    s->api->CreateProducts(PackagedResources::LoadText("json/products_new").value_or(""));
-    s->api->CreateCategories(PackagedResources::LoadText("json/categories_new").value_or(""));
-    s->api->CreateBrands(PackagedResources::LoadText("json/brands_new").value_or(""));
+    s->api->CreateProducts(engine::Resources::LoadText("json/products_new").value_or(""));
+    s->api->CreateCategories(engine::Resources::LoadText("json/categories_new").value_or(""));
+    s->api->CreateBrands(engine::Resources::LoadText("json/brands_new").value_or(""));
     s->api->BuildCategoryLists();
     s->log = capture.Texts();
     s->completes =
-        engine::JsonDocument::Parse(PackagedResources::LoadText("json/completes_3").value_or(""));
+        engine::JsonDocument::Parse(engine::Resources::LoadText("json/completes_3").value_or(""));
     return s;
   }();
   return *shop;
