@@ -82,6 +82,8 @@ engine::Task ImagesManager::downloadImage(std::string url, int version, bool sav
     auto texture = engine::Texture::FromImage(std::vector<uint8_t>(bytes.begin(), bytes.end()),
                                               false, true, &error);
     if (!texture) Log::Error(error.empty() ? "Cannot decode the picture of " + url : error);
+    // Shown whole in widgets: repeating would bleed the opposite edge into each border.
+    if (texture) texture->wrapMode = engine::TextureWrapMode::Clamp;
     // Only a picture is kept: a stored file is used for good, so a broken body never is.
     if (texture && saveFile && !fromFile) SaveImage(request, url, productID);
     // The first result for a key stays; a later one fetched meanwhile is dropped.
