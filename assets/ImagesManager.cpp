@@ -1,5 +1,6 @@
 #include "assets/ImagesManager.h"
 
+#include "assets/AssetTypes.h"
 #include "assets/LoadImage.h"
 #include "catalogue/Product.h"
 #include "engine/bundles/Hash128.h"
@@ -15,7 +16,10 @@ namespace scooter {
 
 using engine::Log;
 
-ImagesManager::ImagesManager() { mInstance = this; }
+ImagesManager::ImagesManager() {
+  mInstance = this;
+  AssetTypes::Register();
+}
 
 ImagesManager::~ImagesManager() {
   if (mInstance == this) mInstance = nullptr;

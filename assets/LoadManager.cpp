@@ -4,6 +4,7 @@
 
 #include "assets/ABProductData.h"
 #include "assets/AssetBundleLoader.h"
+#include "assets/AssetTypes.h"
 #include "assets/ModelTemplate.h"
 #include "catalogue/CatMap.h"
 #include "catalogue/Product.h"
@@ -27,7 +28,7 @@ using engine::Ptr;
 
 LoadManager::LoadManager() {
   mInstance = this;
-  ModelTemplate::RegisterKind();
+  AssetTypes::Register();
 }
 
 LoadManager::~LoadManager() {
