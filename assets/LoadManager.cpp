@@ -156,6 +156,10 @@ engine::Task LoadManager::LoadPartAsync(std::shared_ptr<Product> part,
 
 engine::Task LoadManager::LoadPartInNewWay(std::shared_ptr<Product> prod, Ptr<Node> defaultProd,
                                            std::function<void(Ptr<Node>)> callback) {
+  if (!prod) {
+    if (callback) callback(defaultProd);
+    co_return;
+  }
   std::string path = AssetBundleLoader::GetFastestPath(prod->assetBundle);
   loadPaths_[prod->assetBundle] = path;
   bool called = false;
