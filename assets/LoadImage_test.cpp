@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "assets/ImagesManager.h"
@@ -18,7 +19,7 @@ namespace scooter {
 namespace {
 
 // A downloaded picture drawn by the widget renderer headless (Mesa llvmpipe): the whole
-// picture, its aspect kept inside a square widget. Writes load_image.png beside the test.
+// picture, its aspect kept inside a square widget. Writes load_image.png to the temporary folder.
 TEST(LoadImageTest, TheDownloadedPictureIsDrawnWholeWithItsAspectKept) {
   static std::unique_ptr<engine::Window> window = [] {
     engine::WindowOptions o;
@@ -65,7 +66,7 @@ TEST(LoadImageTest, TheDownloadedPictureIsDrawnWholeWithItsAspectKept) {
   widgets.Draw(&target);
   engine::PixelBuffer out = target.ReadPixels();
   auto file = engine::ImageCodec::EncodePNG(out);
-  std::ofstream("load_image.png", std::ios::binary)
+  std::ofstream(std::filesystem::temp_directory_path() / "load_image.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 
   auto at = [&](int x, int y) {
