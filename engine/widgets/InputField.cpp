@@ -7,10 +7,10 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/text/TextEncoding.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/PointerEventData.h"
 #include "engine/widgets/Text.h"
-#include "engine/widgets/Utf8.h"
 
 namespace engine {
 
@@ -39,18 +39,18 @@ void InputField::Fields(FieldVisitor& v) {
 void InputField::SetText(const std::string& value) {
   if (value == text_) return;
   text_ = value;
-  caret_ = std::min(caret_, static_cast<int>(Utf8::Length(text_)));
+  caret_ = std::min(caret_, static_cast<int>(TextEncoding::Utf8ToUtf32(text_).size()));
   Changed(true);
 }
 
 void InputField::SetTextWithoutNotify(const std::string& value) {
   text_ = value;
-  caret_ = std::min(caret_, static_cast<int>(Utf8::Length(text_)));
+  caret_ = std::min(caret_, static_cast<int>(TextEncoding::Utf8ToUtf32(text_).size()));
   Changed(false);
 }
 
 void InputField::SetCaretPosition(int position) {
-  caret_ = std::clamp(position, 0, static_cast<int>(Utf8::Length(text_)));
+  caret_ = std::clamp(position, 0, static_cast<int>(TextEncoding::Utf8ToUtf32(text_).size()));
   blinkStart_ = Time::realtimeSinceStartup();
   UpdateLabel();
 }
@@ -78,29 +78,29 @@ bool InputField::Accepts(char32_t c, const std::u32string& before, int pos) cons
 }
 
 void InputField::Insert(char32_t cp) {
-  std::u32string s = Utf8::Decode(text_);
+  std::u32string s = TextEncoding::Utf8ToUtf32(text_);
   if (characterLimit > 0 && static_cast<int>(s.size()) >= characterLimit) return;
   if (cp != U'\n' && !Accepts(cp, s, caret_)) return;
   s.insert(s.begin() + caret_, cp);
   ++caret_;
-  text_ = Utf8::Encode(s);
+  text_ = TextEncoding::Utf32ToUtf8(s);
   Changed(true);
 }
 
 void InputField::Backspace() {
   if (caret_ <= 0) return;
-  std::u32string s = Utf8::Decode(text_);
+  std::u32string s = TextEncoding::Utf8ToUtf32(text_);
   s.erase(s.begin() + caret_ - 1);
   --caret_;
-  text_ = Utf8::Encode(s);
+  text_ = TextEncoding::Utf32ToUtf8(s);
   Changed(true);
 }
 
 void InputField::ForwardDelete() {
-  std::u32string s = Utf8::Decode(text_);
+  std::u32string s = TextEncoding::Utf8ToUtf32(text_);
   if (caret_ >= static_cast<int>(s.size())) return;
   s.erase(s.begin() + caret_);
-  text_ = Utf8::Encode(s);
+  text_ = TextEncoding::Utf32ToUtf8(s);
   Changed(true);
 }
 
@@ -114,7 +114,7 @@ void InputField::UpdateLabel() {
   if (textComponent) {
     if (contentType == ContentType::Password) {
       std::string shown;
-      size_t n = Utf8::Length(text_);
+      size_t n = TextEncoding::Utf8ToUtf32(text_).size();
       for (size_t i = 0; i < n; ++i) shown += asteriskChar.empty() ? "*" : asteriskChar;
       textComponent->text = shown;
     } else {
@@ -135,7 +135,7 @@ void InputField::ActivateInputField() {
   if (focused_ && focused_ != this) focused_->DeactivateInputField();
   if (focused_ == this) return;
   focused_ = this;
-  caret_ = static_cast<int>(Utf8::Length(text_));
+  caret_ = static_cast<int>(TextEncoding::Utf8ToUtf32(text_).size());
   blinkStart_ = Time::realtimeSinceStartup();
   UpdateLabel();
 }
@@ -179,7 +179,7 @@ void InputField::Update() {
   if (Input::GetKeyDown(KeyCode::RightArrow)) SetCaretPosition(caret_ + 1);
   if (Input::GetKeyDown(KeyCode::Home)) SetCaretPosition(0);
   if (Input::GetKeyDown(KeyCode::End)) SetCaretPosition(1 << 30);
-  for (char32_t cp : Utf8::Decode(Input::inputString())) {
+  for (char32_t cp : TextEncoding::Utf8ToUtf32(Input::inputString())) {
     if (!isFocused()) break;
     if (cp == '\b') {
       Backspace();

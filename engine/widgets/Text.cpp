@@ -4,10 +4,10 @@
 
 #include "engine/core/Node.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/text/TextEncoding.h"
 #include "engine/widgets/GlyphAtlas.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/UIMeshBuilder.h"
-#include "engine/widgets/Utf8.h"
 
 namespace engine {
 
@@ -50,7 +50,7 @@ const TextLayout& Text::Layout(float ppu) {
   Vector2 extents = rt ? rt->rect().size() : Vector2(0);
   TextSettings s = Settings(ppu);
   if (!(s == layoutSettings_) || layoutText_ != text || extents != layoutExtents_) {
-    layout_ = TextGenerator::Generate(Utf8::Decode(text), s, extents);
+    layout_ = TextGenerator::Generate(TextEncoding::Utf8ToUtf32(text), s, extents);
     layoutSettings_ = s;
     layoutText_ = text;
     layoutExtents_ = extents;
@@ -118,7 +118,8 @@ void Text::CalculateLayoutInputHorizontal() {
   TextSettings unwrapped = s;
   unwrapped.wrap = false;
   unwrapped.truncate = false;
-  preferredWidth_ = TextGenerator::Generate(Utf8::Decode(text), unwrapped, Vector2(0, 0)).width;
+  preferredWidth_ =
+      TextGenerator::Generate(TextEncoding::Utf8ToUtf32(text), unwrapped, Vector2(0, 0)).width;
 }
 
 void Text::CalculateLayoutInputVertical() {
@@ -127,7 +128,8 @@ void Text::CalculateLayoutInputVertical() {
   if (heightMeasured_ && width == measuredWidth_ && measuredText_ == text) return;
   TextSettings s = Settings(PixelScaleGuess());
   s.truncate = false;
-  preferredHeight_ = TextGenerator::Generate(Utf8::Decode(text), s, Vector2(width, 0)).height;
+  preferredHeight_ =
+      TextGenerator::Generate(TextEncoding::Utf8ToUtf32(text), s, Vector2(width, 0)).height;
   measuredWidth_ = width;
   heightMeasured_ = true;
 }

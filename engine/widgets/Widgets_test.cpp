@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/text/TextEncoding.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/ContentSizeFitter.h"
 #include "engine/widgets/EventSystem.h"
@@ -27,7 +28,6 @@
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/ToggleGroup.h"
 #include "engine/widgets/UIMeshBuilder.h"
-#include "engine/widgets/Utf8.h"
 #include "engine/widgets/VerticalLayoutGroup.h"
 #include "engine/widgets/WrapAroundList.h"
 
@@ -177,7 +177,7 @@ TEST_F(WidgetTest, TextWrapsAlignsAndStylesRichText) {
   s.fontSize = 40;
   const Vector4 red(1, 0x57 / 255.0f, 0x57 / 255.0f, 1);
   auto layout = [&](const std::string& text, Vector2 extents) {
-    return TextGenerator::Generate(Utf8::Decode(text), s, extents);
+    return TextGenerator::Generate(TextEncoding::Utf8ToUtf32(text), s, extents);
   };
   // Wrapping breaks at spaces; a word longer than the line breaks inside.
   auto one = layout("Scooter deck", {1000, 200});
