@@ -47,39 +47,31 @@ std::optional<int> ParseInt(const std::string& s) {
   return v;
 }
 
-// "229.95" -> 22995; at most two decimals, no sign.
-std::optional<int> ParseCents(const std::string& s) {
+// A non-negative decimal with at most `decimals` places as a whole number of its smallest
+// unit ("229.95" with 2 -> 22995); nothing when malformed or the whole part exceeds `maxWhole`.
+std::optional<int> ParseFixed(const std::string& s, int decimals, int maxWhole) {
   size_t dot = s.find('.');
   std::string whole = s.substr(0, dot);
   std::string frac = dot == std::string::npos ? "" : s.substr(dot + 1);
-  if (whole.empty() || frac.size() > 2) return std::nullopt;
+  if (whole.empty() || frac.size() > static_cast<size_t>(decimals)) return std::nullopt;
   if (!std::all_of(whole.begin(), whole.end(), ::isdigit) ||
       !std::all_of(frac.begin(), frac.end(), ::isdigit)) {
     return std::nullopt;
   }
-  while (frac.size() < 2) frac += '0';
+  while (frac.size() < static_cast<size_t>(decimals)) frac += '0';
   auto w = ParseInt(whole);
   auto f = ParseInt(frac);
-  if (!w || !f || *w > 1000000) return std::nullopt;
-  return *w * 100 + *f;
+  if (!w || !f || *w > maxWhole) return std::nullopt;
+  int scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  return *w * scale + *f;
 }
 
-// "2.05" (kilograms) -> 2050 grams; at most three decimals.
-std::optional<int> ParseGrams(const std::string& s) {
-  size_t dot = s.find('.');
-  std::string whole = s.substr(0, dot);
-  std::string frac = dot == std::string::npos ? "" : s.substr(dot + 1);
-  if (whole.empty() || frac.size() > 3) return std::nullopt;
-  if (!std::all_of(whole.begin(), whole.end(), ::isdigit) ||
-      !std::all_of(frac.begin(), frac.end(), ::isdigit)) {
-    return std::nullopt;
-  }
-  while (frac.size() < 3) frac += '0';
-  auto w = ParseInt(whole);
-  auto f = ParseInt(frac);
-  if (!w || !f || *w > 100) return std::nullopt;
-  return *w * 1000 + *f;
-}
+// "229.95" -> 22995 cents.
+std::optional<int> ParseCents(const std::string& s) { return ParseFixed(s, 2, 1000000); }
+
+// "2.05" (kilograms) -> 2050 grams.
+std::optional<int> ParseGrams(const std::string& s) { return ParseFixed(s, 3, 100); }
 
 std::optional<bool> ParseYesNo(const std::string& s) {
   std::string l = Lower(s);
