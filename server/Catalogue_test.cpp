@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "server/CompatibilityRules.h"
+#include "server/rules/CompatibilityRules.h"
 #include "server/SeedBuilds.h"
 #include "server/ServerTestSupport.h"
 

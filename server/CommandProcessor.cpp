@@ -8,7 +8,7 @@
 #include "engine/device/PasswordHash.h"
 #include "engine/json/JsonNode.h"
 #include "server/Catalogue.h"
-#include "server/CompatibilityRules.h"
+#include "server/rules/CompatibilityRules.h"
 #include "server/EmailAddress.h"
 #include "server/Storage.h"
 

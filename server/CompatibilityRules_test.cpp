@@ -1,4 +1,4 @@
-#include "server/CompatibilityRules.h"
+#include "server/rules/CompatibilityRules.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/device/Files.h"
 #include "engine/json/JsonNode.h"
 #include "server/Catalogue.h"
-#include "server/CompatibilityRules.h"
+#include "server/rules/CompatibilityRules.h"
 
 namespace scooter::server {
 

@@ -16,6 +16,11 @@ class CompatibilityRules {
   // A product fits when its class is not among the conflicting ones.
   static bool IsCompatible(const std::string& compAlg,
                            const std::vector<std::string>& incompatibleTypes);
+  // Every class that takes part in a rule.
+  static std::vector<std::string> RuleClasses();
+  // The classes of `selected` that the selection itself rules out, each once; empty when
+  // every chosen part fits the others.
+  static std::vector<std::string> Conflicts(const std::vector<std::string>& selected);
 };
 
 }  // namespace scooter::server

@@ -1,4 +1,4 @@
-#include "server/CompatibilityRules.h"
+#include "server/rules/CompatibilityRules.h"
 
 #include <algorithm>
 
@@ -57,6 +57,32 @@ bool CompatibilityRules::IsCompatible(const std::string& compAlg,
                                       const std::vector<std::string>& incompatibleTypes) {
   return std::find(incompatibleTypes.begin(), incompatibleTypes.end(), compAlg) ==
          incompatibleTypes.end();
+}
+
+std::vector<std::string> CompatibilityRules::RuleClasses() {
+  std::vector<std::string> out;
+  auto add = [&out](const char* c) {
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.emplace_back(c);
+  };
+  for (const Pair& row : kCompTable) {
+    add(row.first);
+    add(row.second);
+  }
+  for (const char* fork : kForkRuleForks) add(fork);
+  for (const ForkRule& rule : kForkRules) {
+    add(rule.with);
+    for (const char* c : rule.rulesOut) add(c);
+  }
+  return out;
+}
+
+std::vector<std::string> CompatibilityRules::Conflicts(const std::vector<std::string>& selected) {
+  std::vector<std::string> out;
+  for (const std::string& c : IncompatibleTypes(selected)) {
+    bool chosen = std::find(selected.begin(), selected.end(), c) != selected.end();
+    if (chosen && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  }
+  return out;
 }
 
 }  // namespace scooter::server
