@@ -8,9 +8,9 @@
 #include "engine/device/PasswordHash.h"
 #include "engine/json/JsonNode.h"
 #include "server/Catalogue.h"
-#include "server/rules/CompatibilityRules.h"
 #include "server/EmailAddress.h"
 #include "server/Storage.h"
+#include "server/rules/CompatibilityRules.h"
 
 namespace scooter::server {
 
