@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "assembly/AssemblyTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
@@ -18,8 +19,7 @@ namespace scooter {
 void ConfiguratorScene::RegisterTypes() {
   SharedValueTypes::Register();
   engine::TypeRegistry::RegisterComponent<UIManager>();
-  engine::TypeRegistry::RegisterComponent<ProductsManager>();
-  engine::TypeRegistry::RegisterComponent<ScooterBuilder>();
+  AssemblyTypes::Register();
   engine::TypeRegistry::RegisterComponent<LoadManager>();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
 }

@@ -59,7 +59,10 @@ void ChangeColorOption::Change(int matIndex) {
     std::shared_ptr<engine::Material> replacement = i < set.size() ? set[i] : nullptr;
     bool inRange = slot >= 0 && slot < static_cast<int>(list.size());
     if (replacement && inRange) list[slot] = replacement;
-    renderer->SetMaterials(std::move(list));
+    // Back as this mesh's own instances: the variant's material is shared by every copy of
+    // the model and must not take this deck's griptape.
+    renderer->sharedMaterials = std::move(list);
+    renderer->materials();
     // A recoloured deck keeps showing the chosen griptape.
     if (replacement && inRange) {
       const auto& own = renderer->materials();
