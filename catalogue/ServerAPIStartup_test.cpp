@@ -129,7 +129,7 @@ TEST_F(StartupTest, WithoutAutosaveTheStartUpRunsInOrderAndEndsReadyWithTheDefau
   TestControllers t;
   t.loggedIn->SetValue(true);
   engine::LogCapture log;
-  t.scene.Step(0.1f);
+  ASSERT_TRUE(StepUntil(t.scene, [&] { return t.api->IsReady(); }));  // the manifest load ends
 
   EXPECT_TRUE(t.api->IsReady());
   EXPECT_TRUE(t.api->startDataLoaded);
@@ -176,7 +176,7 @@ TEST_F(StartupTest, TheStartUpRequestIsAFormPostToTheChosenServerAndIsNotAwaited
     t.api->testServerURL = test ? server.url() : "http://127.0.0.1:1";
     t.api->useTsesAPI = test;
     const size_t before = server.Received();
-    t.scene.Step(0.1f);
+    ASSERT_TRUE(StepUntil(t.scene, [&] { return t.api->IsReady(); }));  // the manifest load ends
     EXPECT_TRUE(t.api->IsReady());  // the loading did not wait for the answer
     EXPECT_EQ(t.api->serverUrl, server.url());
     ASSERT_TRUE(StepUntil(t.scene, [&] { return server.Received() > before; })) << test;
@@ -203,7 +203,7 @@ TEST_F(StartupTest, TheAutosaveIsRestoredIntoTheSelectionWithItsVariants) {
   TestControllers t;
   WriteAutosave({701, 101, 201}, {"null", "APX-DECK-BLU", "null"});
   engine::LogCapture log;
-  t.scene.Step(0.1f);
+  ASSERT_TRUE(StepUntil(t.scene, [&] { return t.api->IsReady(); }));  // the manifest load ends
   ASSERT_TRUE(t.api->IsReady());
   EXPECT_EQ(SelectedIds(*t.products), (std::vector<int>{101, 201, 701}));  // category order
   auto deck = t.api->GetProduct(101);
@@ -225,7 +225,7 @@ TEST_F(StartupTest, ATruncatedAutosaveBuildsTheDefaultScooter) {
   std::string whole = *engine::Files::ReadAllBytes(path);
   ASSERT_TRUE(engine::Files::WriteAllBytes(path, whole.substr(0, whole.size() / 2)));
   engine::LogCapture log;
-  t.scene.Step(0.1f);
+  ASSERT_TRUE(StepUntil(t.scene, [&] { return t.api->IsReady(); }));  // the manifest load ends
   EXPECT_TRUE(t.api->IsReady());
   EXPECT_TRUE(log.ContainsPart("CreateStartScooter()"));
   EXPECT_FALSE(log.ContainsPart("ChangeBoard"));
@@ -303,7 +303,7 @@ TEST_F(StartupTest, EachDocumentNamesItselfInTheFailureEvent) {
 
 TEST_F(StartupTest, ARetryFromReadyKeepsOtherLoadsOnTheIndicatorAndLogsOut) {
   TestControllers t;
-  t.scene.Step(0.1f);
+  ASSERT_TRUE(StepUntil(t.scene, [&] { return t.api->IsReady(); }));  // the manifest load ends
   ASSERT_TRUE(t.api->IsReady());
   t.ui->ShowLoadingBarForConfigurator();  // a part model still loading
   t.loggedIn->SetValue(true);
@@ -322,7 +322,7 @@ TEST_F(StartupTest, ARetryFromReadyKeepsOtherLoadsOnTheIndicatorAndLogsOut) {
 
 TEST_F(StartupTest, PausingWritesTheSelectionAndTheSettings) {
   TestControllers t;
-  t.scene.Step(0.1f);
+  ASSERT_TRUE(StepUntil(t.scene, [&] { return t.api->IsReady(); }));  // the manifest load ends
   ASSERT_TRUE(t.products->SelectProduct(201));
   ASSERT_TRUE(t.products->SelectProduct(101, "APX-DECK-BLK"));
   t.ui->UserSettings().currencyCode = "USD";
@@ -345,7 +345,7 @@ TEST_F(StartupTest, PausingWritesTheSelectionAndTheSettings) {
 
 TEST_F(StartupTest, AnEmptySelectionOrACompleteScooterDeletesTheAutosave) {
   TestControllers t;
-  t.scene.Step(0.1f);
+  ASSERT_TRUE(StepUntil(t.scene, [&] { return t.api->IsReady(); }));  // the manifest load ends
   const std::string autosave = SaveLoad::PathOf(SaveLoad::AutosaveFilename);
   const std::string settings = SaveLoad::PathOf(SaveLoad::SettingsFilename);
 

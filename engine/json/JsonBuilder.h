@@ -59,5 +59,7 @@ class JsonBuilder {
 
 // Appends `s` as a quoted JSON string with the protocol's seven escapes.
 void AppendProtocolString(std::string& out, std::string_view s);
+// Appends `s` as a quoted JSON string escaped in full (every control character), for files.
+void AppendJsonString(std::string& out, std::string_view s);
 
 }  // namespace engine

@@ -4,49 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/json/JsonBuilder.h"
 #include "engine/json/JsonNode.h"
 
 namespace engine {
 
 namespace {
-
-void AppendString(std::string& out, std::string_view s) {
-  out += '"';
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-}
 
 void AppendNumber(std::string& out, double v, bool isFloat) {
   if (!std::isfinite(v)) {
@@ -69,7 +32,7 @@ class Writer : public FieldVisitor {
     if (f.kind() == FieldRef::Kind::Object || f.kind() == FieldRef::Kind::Other) return;
     out_ += first_ ? "" : ",";
     first_ = false;
-    AppendString(out_, name);
+    AppendJsonString(out_, name);
     out_ += ':';
     WriteValue(f);
   }
@@ -91,14 +54,14 @@ class Writer : public FieldVisitor {
         AppendNumber(out_, f.GetNumber(), false);
         break;
       case K::String:
-        AppendString(out_, f.GetString());
+        AppendJsonString(out_, f.GetString());
         break;
       case K::Vector: {
         static const char* names[] = {"x", "y", "z", "w"};
         out_ += '{';
         for (int i = 0; i < f.VectorSize(); ++i) {
           if (i) out_ += ',';
-          AppendString(out_, names[i]);
+          AppendJsonString(out_, names[i]);
           out_ += ':';
           AppendNumber(out_, f.GetComponent(i), true);
         }

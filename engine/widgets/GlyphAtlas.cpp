@@ -1,0 +1,50 @@
+#include "engine/widgets/GlyphAtlas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+GlyphAtlas& GlyphAtlas::Instance() {
+  static GlyphAtlas atlas;
+  return atlas;
+}
+
+GlyphAtlas::GlyphAtlas() {
+  pages_.push_back(std::make_unique<GlyphAtlasPage>());
+  std::vector<uint8_t> white(4 * 4, 255);
+  Vector4 uv;
+  Place(4, 4, white.data(), 4, uv);
+  // The middle of the block, away from filtered edges.
+  whiteUV_ = Vector2((uv.x + uv.z) * 0.5f, (uv.y + uv.w) * 0.5f);
+}
+
+GlyphAtlasPage* GlyphAtlas::Place(int width, int height, const uint8_t* rows, int pitch,
+                                  Vector4& uv) {
+  constexpr int kPad = 1;
+  const int S = GlyphAtlasPage::kSize;
+  width = std::min(width, S - 2 * kPad);
+  height = std::min(height, S - 2 * kPad);
+  GlyphAtlasPage* page = pages_.back().get();
+  if (page->shelfX + width + 2 * kPad > S) {  // next shelf
+    page->shelfY += page->shelfHeight;
+    page->shelfX = 0;
+    page->shelfHeight = 0;
+  }
+  if (page->shelfY + height + 2 * kPad > S) {  // next page
+    pages_.push_back(std::make_unique<GlyphAtlasPage>());
+    page = pages_.back().get();
+  }
+  int x = page->shelfX + kPad, y = page->shelfY + kPad;
+  for (int r = 0; r < height; ++r) {
+    uint8_t* dst = &page->pixels[static_cast<size_t>(y + (height - 1 - r)) * S + x];
+    std::memcpy(dst, rows + static_cast<ptrdiff_t>(r) * pitch, width);
+  }
+  page->shelfX += width + 2 * kPad;
+  page->shelfHeight = std::max(page->shelfHeight, height + 2 * kPad);
+  ++page->version;
+  uv = Vector4(float(x) / S, float(y) / S, float(x + width) / S, float(y + height) / S);
+  return page;
+}
+
+}  // namespace engine
