@@ -67,7 +67,10 @@ struct ColourTest : ::testing::Test {
     AddColours(lm.defaultClamp.get(), "CLAMP");
     AddColours(lm.defaultHeadset.get(), "HEAD");
     AddColours(lm.defaultDeck.get(), "DECK");
-    t.scene.Step(1.0f / 60);
+    // Start-up: the build root, the catalogue, the bundle manifest (which fails
+    // against the closed port), the default scooter.
+    for (int i = 0; i < 600 && !t.api->IsReady(); ++i) t.scene.Step(1.0f / 60);
+    ASSERT_TRUE(t.api->IsReady());
     t.api->CreateProducts(kProducts);
     t.api->CreateCategories(R"({"categories": [{"id": 22, "order": 1}, {"id": 42, "order": 2},
       {"id": 47, "order": 3}, {"id": 49, "order": 4}]})");

@@ -343,54 +343,15 @@ std::shared_ptr<Product> ProductAt(const std::vector<std::shared_ptr<Product>>& 
 engine::Task LoadPart(std::shared_ptr<Product> product) {
   LoadManager* lm = LoadManager::Instance();
   if (!lm || !product) co_return;
-  // Until the loader's own LoadPartAsync is merged: products without a model of their own
-  // get the category default at their position, as the loader does.
-  int index = -1;
-  std::vector<Ptr<Node>>* prefabs = nullptr;
-  Ptr<Node> fallback;
-  ServerAPI* api = ServerAPI::Instance();
-  if (api) index = api->GetProductFromCategoryIndex(product->id, product->category);
-  switch (product->category) {
-    case CategoryIDHelper::Board:
-      prefabs = &lm->deckPrefabs;
-      fallback = lm->defaultDeck;
-      break;
-    case CategoryIDHelper::Fork:
-      prefabs = &lm->forkPrefabs;
-      fallback = lm->defaultFork;
-      break;
-    case CategoryIDHelper::Wheels:
-      prefabs = &lm->wheelPrefabs;
-      fallback = lm->defaultWheel;
-      break;
-    case CategoryIDHelper::Bar:
-      prefabs = &lm->handlebarPrefabs;
-      fallback = lm->defaultHandlebar;
-      break;
-    case CategoryIDHelper::Clamp:
-      prefabs = &lm->clampPrefabs;
-      fallback = lm->defaultClamp;
-      break;
-    case CategoryIDHelper::Headset:
-      prefabs = &lm->headsetPrefabs;
-      fallback = lm->defaultHeadset;
-      break;
-    case CategoryIDHelper::Grips:
-      prefabs = &lm->gripPrefabs;
-      fallback = lm->defaultGrips;
-      break;
-    default:
-      break;
-  }
-  if (prefabs && index >= 0 && index < static_cast<int>(prefabs->size()) && !(*prefabs)[index])
-    (*prefabs)[index] = fallback;
-  co_return;
+  co_await lm->LoadPartAsync(product);
 }
 
 std::shared_ptr<engine::Texture> DefaultGriptape() {
   LoadManager* lm = LoadManager::Instance();
-  (void)lm;
-  return nullptr;  // until the loader carries defaultGriptape
+  if (!lm || !lm->defaultGriptape) return nullptr;
+  // The scene holds the default picture for as long as it runs; materials only borrow it.
+  return std::shared_ptr<engine::Texture>(lm->defaultGriptape.RawHandle(),
+                                          lm->defaultGriptape.get());
 }
 
 std::shared_ptr<engine::Texture> GriptapeTextureAt(int index) {

@@ -51,7 +51,10 @@ struct PartTaskTest : ::testing::Test {
     b.shadowDeck = parts.Plain("ShadowDeck", {0.2f, 0.001f, 0.6f});
     b.shadowFwheel = parts.Plain("ShadowF", {0.1f, 0.001f, 0.1f});
     b.shadowRwheel = parts.Plain("ShadowR", {0.1f, 0.001f, 0.1f});
-    t.scene.Step(1.0f / 60);  // start-up: build root, default scooter
+    // Start-up: the build root, the catalogue, the bundle manifest (which fails
+    // against the closed port), the default scooter.
+    for (int i = 0; i < 600 && !t.api->IsReady(); ++i) t.scene.Step(1.0f / 60);
+    ASSERT_TRUE(t.api->IsReady());  // start-up: build root, default scooter
     t.api->CreateProducts(kProducts);
     t.api->CreateCategories(kCategories);
     t.api->BuildCategoryLists();
