@@ -241,16 +241,33 @@ TEST_F(PartTaskTest, ANewDeckKeepsTheChosenGriptapeOnceItsTemplateArrives) {
 }
 
 TEST_F(PartTaskTest, AGriptapeThatNeverArrivesStillLetsTheNewDeckIn) {
-  b.griptapeId = 82;
-  b.griptapeIndex = t.api->GetGriptapeIndex(82);
+  auto fallback = t.scene.Keep(std::make_shared<engine::Texture>(2, 2));
+  lm.defaultGriptape = fallback;
+  // The griptape's model is fetched from a server that is not there: its entry stays empty.
+  b.ChangeGriptape(82);
+  Frames(1);
+  EXPECT_EQ(b.griptapeIndex, t.api->GetGriptapeIndex(82));
   Node* oldDeck = b.deck.get();
   b.ChangeBoard(1);
-  Frames(ScooterBuilder::kGriptapeWaitFrames - 2);
+  Frames(ScooterBuilder::kGriptapeWaitFrames - 5);
   EXPECT_EQ(b.deck.get(), oldDeck);
-  Frames(4);
+  EXPECT_EQ(lm.griptapesPrefabs[b.griptapeIndex], nullptr);
+  Frames(10);
   EXPECT_NE(b.deck.get(), oldDeck);
   EXPECT_EQ(b.deckIndex, 0);
+  EXPECT_EQ(GripTapeOn(b.deck.get()).get(), fallback);
   ExpectAssembled();
+  EXPECT_EQ(t.ui->configLoadingBarCounter, 0);  // the failed load released the indicator
+
+  // Clearing the griptape shows the default picture; so does a griptape colour without one.
+  b.ChangeGriptape(0);
+  Frames(1);
+  EXPECT_EQ(GripTapeOn(b.deck.get()).get(), fallback);
+  b.ChangeBoard(2);
+  Frames(1);
+  EXPECT_EQ(GripTapeOn(b.deck.get()), nullptr);  // no griptape chosen: the deck's own look
+  b.ChangeGriptapeColor(std::make_shared<ProductOptionValue>(1, "Red", "TAPE-RED"));
+  EXPECT_EQ(GripTapeOn(b.deck.get()).get(), fallback);
 }
 
 TEST_F(PartTaskTest, AClearDuringAPendingSwapLeavesTheDefaultBuild) {
