@@ -353,7 +353,7 @@ TEST_F(SelectionTest, ResetProductPutsTheDefaultBackAndRaisesPartsChanged) {
   listener->gameEvent = t.partsChanged.get();
   listener->node()->SetActive(false);
   listener->node()->SetActive(true);
-  listener->response.push_back([&raised] { ++raised; });
+  listener->response.AddListener([&raised] { ++raised; });
   Select({1, 71, 99});
   pm.CompatibilityUpdateNeeded() = {{22, false}, {23, false}};
   log.Clear();

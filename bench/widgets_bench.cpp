@@ -1,5 +1,5 @@
 // Layout, draw-list building, hit tests and GPU drawing of the widget fixture screen with about
-// 1 000 widgets (its tab bar, dropdown and input field plus 200 list rows of four widgets).
+// 1 000 widgets (its tab bar, dropdown and input field plus 246 list rows of four widgets).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,7 +41,7 @@ namespace {
 
 using namespace engine;
 
-constexpr int kRows = 200;
+constexpr int kRows = 246;  // about 1 000 graphics in all
 
 struct Screen {
   Scene scene;

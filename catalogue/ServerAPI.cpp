@@ -10,15 +10,16 @@
 #include "catalogue/CatMap.h"
 #include "catalogue/CategoryIDHelper.h"
 #include "catalogue/JsonHelper.h"
-#include "catalogue/PackagedResources.h"
 #include "catalogue/SaveLoad.h"
 #include "engine/core/Log.h"
 #include "engine/device/Analytics.h"
+#include "engine/device/Application.h"
 #include "engine/device/Settings.h"
 #include "engine/json/JsonBuilder.h"
 #include "engine/json/JsonNode.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/scenefile/Resources.h"
 #include "engine/text/Collation.h"
 #include "engine/text/TextEncoding.h"
 #include "engine/text/UnicodeCategory.h"
@@ -27,6 +28,20 @@
 #include "ui/UIManager.h"
 
 namespace scooter {
+
+namespace {
+// A packaged catalogue document; a missing one reads as empty text, which the reader
+// reports as a failed load.
+std::string LoadDocument(const std::string& name) {
+  auto text = engine::Resources::LoadText(name);
+  if (!text) {
+    engine::Log::Error("Resource not found: " + name + " (in " + engine::Application::dataPath() +
+                       ")");
+    return {};
+  }
+  return *text;
+}
+}  // namespace
 
 using engine::Log;
 
@@ -199,14 +214,11 @@ engine::Task ServerAPI::LoadConfiguratorDB() {
 
   SendStartupRequest();
 
-  auto products = PackagedResources::LoadText("json/products_new");
-  CreateProducts(products ? *products : std::string_view());
+  CreateProducts(LoadDocument("json/products_new"));
   if (!AttemptIsCurrent(attempt)) co_return;
-  auto categories = PackagedResources::LoadText("json/categories_new");
-  CreateCategories(categories ? *categories : std::string_view());
+  CreateCategories(LoadDocument("json/categories_new"));
   if (!AttemptIsCurrent(attempt)) co_return;
-  auto brands = PackagedResources::LoadText("json/brands_new");
-  CreateBrands(brands ? *brands : std::string_view());
+  CreateBrands(LoadDocument("json/brands_new"));
   if (!AttemptIsCurrent(attempt)) co_return;
 
   if (auto* ui = UIManager::Instance()) ui->SetupUI();

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/PackagedResources.h"
 #include "catalogue/testdata/TestControllers.h"
 #include "engine/core/LogCapture.h"
 #include "engine/json/JsonNode.h"
@@ -317,16 +316,6 @@ TEST_F(ReaderTest, DebugLogOfColoursNamesTheCategory) {
   engine::LogCapture log;
   api.DebugLogColorFilterOptions();
   EXPECT_TRUE(log.Contains("Decks: Black, Blue, "));
-}
-
-TEST(PackagedResourcesTest, ResourceNamesResolveInTheDataFolder) {
-  engine::Application::SetDataPath(CATALOGUE_TESTDATA);
-  EXPECT_EQ(PackagedResources::PathOf("json/products_new"),
-            std::string(CATALOGUE_TESTDATA) + "/json/products_new.json");
-  EXPECT_TRUE(PackagedResources::LoadText("json/brands_new").has_value());
-  engine::LogCapture log;
-  EXPECT_FALSE(PackagedResources::LoadText("json/nothing_here").has_value());
-  EXPECT_TRUE(log.ContainsPart("Resource not found: json/nothing_here"));
 }
 
 }  // namespace

@@ -4,12 +4,7 @@
 
 namespace scooter {
 
-void GameEventListener::OnEventRaised() {
-  // A copy: a response may change the list (a listener rewired while it runs).
-  auto actions = response;
-  for (auto& action : actions)
-    if (action) action();
-}
+void GameEventListener::OnEventRaised() { response.Invoke(); }
 
 void GameEventListener::OnEnable() {
   if (gameEvent) {
@@ -23,6 +18,9 @@ void GameEventListener::OnDisable() {
   registeredWith_.reset();
 }
 
-void GameEventListener::Fields(engine::FieldVisitor& v) { v("gameEvent", gameEvent); }
+void GameEventListener::Fields(engine::FieldVisitor& v) {
+  v("gameEvent", gameEvent);
+  v("response", response);
+}
 
 }  // namespace scooter

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
+#include "engine/scenefile/EventList.h"
 #include "ui/GameEvent.h"
 
 namespace scooter {
@@ -14,8 +12,8 @@ class GameEventListener : public engine::Component {
   ENGINE_COMPONENT(GameEventListener)
  public:
   engine::Ptr<GameEvent> gameEvent;
-  // The scene actions run when the channel is raised, in order.
-  std::vector<std::function<void()>> response;
+  // The scene actions (and listeners added by code) run when the channel is raised, in order.
+  engine::EventList response;
 
   void OnEventRaised();
 

@@ -24,7 +24,7 @@ struct ChannelTest : ::testing::Test {
     l->gameEvent = channel;
     l->node()->SetActive(false);  // registers when shown, with its channel set
     l->node()->SetActive(true);
-    l->response.push_back([this, name] { calls.push_back(name); });
+    l->response.AddListener([this, name] { calls.push_back(name); });
     return l;
   }
 };
@@ -41,7 +41,7 @@ TEST_F(ChannelTest, AListenerHidingItselfInItsResponseSkipsNoOther) {
   Listener("a");
   auto* b = Listener("b");
   Listener("c");
-  b->response.push_back([b] { b->node()->SetActive(false); });
+  b->response.AddListener([b] { b->node()->SetActive(false); });
   channel->Raise();
   EXPECT_EQ(calls, (std::vector<std::string>{"c", "b", "a"}));
   EXPECT_EQ(channel->listeners.size(), 2u);
@@ -105,6 +105,35 @@ TEST(SharedValueTest, SceneFilesCanCreateTheObjectsByName) {
   EXPECT_EQ(engine::TypeRegistry::FieldNames(*flag), (std::vector<std::string>{"val"}));
   auto composite = engine::TypeRegistry::CreateObject("CompositeBoolVar");
   EXPECT_EQ(engine::TypeRegistry::FieldNames(*composite), (std::vector<std::string>{"conditions"}));
+}
+
+}  // namespace
+}  // namespace scooter
+
+#include "engine/scenefile/SceneLoader.h"
+
+namespace scooter {
+namespace {
+
+TEST(GameEventListenerTest, SceneFileBindsTheResponse) {
+  SharedValueTypes::Register();
+  engine::Scene scene;
+  std::string error;
+  ASSERT_TRUE(engine::SceneLoader::LoadSceneText(R"({
+      "objects": [{"id": "partsChanged", "type": "GameEvent"}],
+      "nodes": [
+        {"name": "Badge"},
+        {"name": "Listener", "components": [{"type": "GameEventListener",
+            "gameEvent": "$partsChanged",
+            "response": [{"target": "/Badge", "call": "Node.SetActive", "arg": false}]}]}]})",
+                                                 "listener.json", scene, &error))
+      << error;
+  auto* listener = scene.Find("Listener")->GetComponent<GameEventListener>();
+  ASSERT_NE(listener, nullptr);
+  ASSERT_TRUE(listener->gameEvent);
+  EXPECT_EQ(listener->response.GetPersistentEventCount(), 1);
+  listener->gameEvent->Raise();
+  EXPECT_FALSE(scene.Find("Badge")->activeSelf());
 }
 
 }  // namespace

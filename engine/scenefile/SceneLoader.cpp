@@ -1,6 +1,10 @@
 #include "engine/scenefile/SceneLoader.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -75,6 +79,17 @@ EventListBase* AsEventList(FieldRef& f) {
   if (t == typeid(EventListOf<std::string>)) return static_cast<EventListOf<std::string>*>(p);
   if (t == typeid(EventListOf<Vector2>)) return static_cast<EventListOf<Vector2>*>(p);
   return nullptr;
+}
+
+// A field's C++ type for messages, without namespaces: "Ptr<Text>".
+std::string TypeText(const std::type_info& t) {
+  int status = 0;
+  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string s = status == 0 && d ? d : t.name();
+  std::free(d);
+  for (const char* ns : {"engine::", "scooter::", "std::", "(anonymous namespace)::"})
+    for (size_t at; (at = s.find(ns)) != std::string::npos;) s.erase(at, std::strlen(ns));
+  return s;
 }
 
 std::string Short(const Json& v) {
@@ -395,6 +410,9 @@ class FileLoad {
         if (!v.is_number_integer() &&
             !(v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()))
           Fail(place, name, "expected a whole number, not " + Short(v));
+        if (f.kind() == K::Int &&
+            (v.get<double>() < -2147483648.0 || v.get<double>() > 2147483647.0))
+          Fail(place, name, "the number " + Short(v) + " is out of range");
         f.SetNumber(v.get<double>());
         break;
       case K::Float:
@@ -546,7 +564,9 @@ class FileLoad {
             call.SetArgument(arg.get<bool>());
             break;
           case ArgKind::Int:
-            if (!arg.is_number_integer()) Fail(place, where + ".arg", need);
+            if (!arg.is_number_integer() || arg.get<double>() < -2147483648.0 ||
+                arg.get<double>() > 2147483647.0)
+              Fail(place, where + ".arg", need);
             call.SetArgument(arg.get<int>());
             break;
           case ArgKind::Float:
@@ -679,7 +699,9 @@ class FileLoad {
         for (int i = 0; i < n->componentCount() && !target; ++i)
           if (f.Accepts(n->GetComponentAt(i))) target = n->GetComponentAt(i);
         if (!target)
-          Fail(r.place, r.fieldName, "node \"" + n->Path() + "\" has nothing this field can hold");
+          Fail(r.place, r.fieldName,
+               "node \"" + n->Path() + "\" has nothing this field can hold (" + TypeText(f.type()) +
+                   ")");
       }
       if (f.IsShared()) Fail(r.place, r.fieldName, "this field holds a data object (\"$id\")");
       f.SetObject(target);

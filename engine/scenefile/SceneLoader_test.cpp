@@ -9,6 +9,8 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
+#include "engine/device/Files.h"
+#include "engine/model/samples/SampleScooter.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -217,6 +219,9 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWithOneMessageNamingTheirPlace) {
       {"wrong value kind",
        R"({"nodes": [{"name": "A", "components": [{"type": "Counter", "count": "five"}]}]})",
        "bad.json: /A: Counter.count: expected a whole number, not \"five\""},
+      {"number out of range",
+       R"({"nodes": [{"name": "A", "components": [{"type": "Counter", "count": 3000000000}]}]})",
+       "bad.json: /A: Counter.count: the number 3000000000 is out of range"},
       {"unknown enum value",
        R"({"nodes": [{"name": "A", "components": [{"type": "Counter", "mode": "Medium"}]}]})",
        "bad.json: /A: Counter.mode: unknown value \"Medium\" (one of Slow, Fast)"},
@@ -232,7 +237,8 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWithOneMessageNamingTheirPlace) {
        "bad.json: /A/C: Counter.label: no node at \"/A/X\""},
       {"path without the component",
        R"({"nodes": [{"name": "A", "components": [{"type": "Counter", "target": "B"}], "children": [{"name": "B"}]}]})",
-       "bad.json: /A: Counter.target: node \"/A/B\" has nothing this field can hold"},
+       "bad.json: /A: Counter.target: node \"/A/B\" has nothing this field can hold "
+       "(Ptr<Counter>)"},
       {"unknown data object",
        R"({"nodes": [{"name": "A", "components": [{"type": "Counter", "flag": "$nope"}]}]})",
        "bad.json: /A: Counter.flag: no data object \"$nope\" in this file"},
@@ -319,6 +325,26 @@ TEST_F(SceneLoaderTest, ModelsArePlacedThroughTheInstalledLoader) {
   ASSERT_TRUE(ok) << error;
   EXPECT_EQ(loader.asked, kData + "/models/deck.glb");
   EXPECT_NE(scene.Find("/Build/Deck/_ForkPoint"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, GltfModelsArePlacedAsSubtreesByDefault) {
+  std::string dir = ::testing::TempDir() + "scenefile_models";
+  ASSERT_TRUE(Files::CreateDirectory(dir));
+  auto glb = SampleScooterGlb();
+  ASSERT_TRUE(Files::WriteAllBytes(
+      dir + "/scooter.glb",
+      std::string_view(reinterpret_cast<const char*>(glb.data()), glb.size())));
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadSceneText(
+      R"({"nodes": [{"name": "ObjParent", "children": [
+          {"model": "scooter.glb", "transform": {"position": [0, 0, 2]}}]}]})",
+      dir + "/build.json", scene, &error))
+      << error;
+  Node* model = scene.Find("/ObjParent/scooter");  // named after the file
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->localPosition(), Vector3(0, 0, 2));
+  EXPECT_NE(model->FindDeep("_ForkPoint"), nullptr);
 }
 
 TEST_F(SceneLoaderTest, ResourcesReadByResourcePath) {

@@ -305,7 +305,8 @@ TEST_F(FixtureTest, DropdownOpensAListAndReportsTheChoice) {
   EXPECT_EQ(recorder->choice, 1);
 }
 
-// Renders the fixture headless (Mesa llvmpipe) to widgets_fixture.png in the test's folder.
+// Renders the fixture headless (Mesa llvmpipe) to widgets_fixture.png and
+// widgets_fixture_dropdown.png in the test program's build folder.
 TEST_F(FixtureTest, DrawsTheScreenHeadless) {
   static std::unique_ptr<Window> window = [] {
     WindowOptions o;
@@ -329,7 +330,7 @@ TEST_F(FixtureTest, DrawsTheScreenHeadless) {
   PixelBuffer px = target.ReadPixels();
   ASSERT_EQ(px.width, 540);
   auto png = ImageCodec::EncodePNG(px);
-  std::ofstream("widgets_fixture.png", std::ios::binary)
+  std::ofstream(std::string(WIDGETS_PICTURES) + "/widgets_fixture.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   EXPECT_GT(widgets.lastQuadCount(), 300);
 
@@ -373,7 +374,7 @@ TEST_F(FixtureTest, DrawsTheScreenHeadless) {
   widgets.Draw(&target);
   px = target.ReadPixels();
   png = ImageCodec::EncodePNG(px);
-  std::ofstream("widgets_fixture_dropdown.png", std::ios::binary)
+  std::ofstream(std::string(WIDGETS_PICTURES) + "/widgets_fixture_dropdown.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   Node* item = dd->listNode()->Find("Viewport/Content")->GetChild(3);
   UIRect itemRect = item->GetComponent<RectTransform>()->WorldRect();

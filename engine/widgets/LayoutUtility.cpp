@@ -20,7 +20,7 @@ float Property(const RectTransform& rect, F get, float fallback) {
   for (int i = 0; i < n->componentCount(); ++i) {
     Component* c = n->GetComponentAt(i);
     auto* s = ComponentCast<LayoutSource>(c);
-    if (!s || !c->isActiveAndEnabled()) continue;
+    if (!s || !c->enabled()) continue;  // layout visits shown nodes only
     float v = get(*s);
     if (v < 0) continue;
     int p = s->layoutPriority();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "server/CommandProcessor.h"
+
+namespace scooter::server {
+
+class Catalogue;
+class RequestLog;
+class Storage;
+
+// The HTTP face of the reference server: the command protocol at "/", the asset and picture
+// store under "/files/", build pictures at "/image.php", and the web shop's cart and sale
+// pages. Answers in parallel on a pool of threads; TCP_NODELAY on, so small answers leave at
+// once.
+class ConfiguratorServer {
+ public:
+  struct Settings {
+    std::string storeDir;
+    std::string screensDir;  // the variant renderer's output: one folder per angle
+    size_t maxBodyBytes = 1 << 20;
+    int threads = 8;
+  };
+
+  ConfiguratorServer(const Catalogue& catalogue, Storage& storage,
+                     CommandProcessor::Options options, Settings settings, RequestLog& log);
+  ~ConfiguratorServer();
+  ConfiguratorServer(const ConfiguratorServer&) = delete;
+  ConfiguratorServer& operator=(const ConfiguratorServer&) = delete;
+
+  // Binds to host and port (0: any free port); gives the port, or -1.
+  int Bind(const std::string& host, int port);
+  // Serves until Stop(); false when it could not serve at all.
+  bool Listen();
+  // Ends Listen() once the requests in progress are answered. Safe from any thread; returns
+  // at once.
+  void Stop();
+  // Stops the server started by Start() and waits until every request has been answered and
+  // logged.
+  void StopAndWait();
+
+  // Binds and serves on a thread of its own (tests); gives the port, or -1.
+  int Start(const std::string& host, int port);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace scooter::server
