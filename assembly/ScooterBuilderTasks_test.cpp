@@ -66,7 +66,7 @@ struct PartTaskTest : ::testing::Test {
     listener->gameEvent = t.partsChanged.get();
     listener->node()->SetActive(false);
     listener->node()->SetActive(true);
-    listener->response.push_back([this] { ++raised; });
+    listener->response.AddListener([this] { ++raised; });
     Frames(1);
     log.Clear();
   }
