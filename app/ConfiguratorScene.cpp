@@ -16,6 +16,7 @@
 #include "ui/LanguageVariable.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
+#include "view/ARManager.h"
 
 namespace scooter {
 
@@ -23,6 +24,7 @@ void ConfiguratorScene::RegisterTypes() {
   SharedValueTypes::Register();
   engine::TypeRegistry::RegisterComponent<UIManager>();
   AssemblyTypes::Register();
+  engine::TypeRegistry::RegisterComponent<ARManager>();
   engine::TypeRegistry::RegisterComponent<LoadManager>();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
 }
@@ -98,6 +100,7 @@ ConfiguratorScene ConfiguratorScene::Build(engine::Scene& scene) {
 
   s.loader = scene.CreateNode("LoadManager", controllers)->AddComponent<LoadManager>();
   DefaultParts::Install(scene, *s.loader, *s.builder);
+  s.ar = scene.CreateNode("ARManager", controllers)->AddComponent<ARManager>();
 
   s.api = scene.CreateNode("ServerAPI", controllers)->AddComponent<ServerAPI>();
   s.api->loggenInBoolVal = s.loggenInBoolVal;

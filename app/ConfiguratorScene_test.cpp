@@ -10,6 +10,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "view/ARManager.h"
 
 namespace scooter {
 namespace {
@@ -37,6 +38,7 @@ TEST(ConfiguratorSceneTest, HoldsTheControllersTheCameraAndTheLight) {
   EXPECT_NE(scene.Find("Canvas/Panel_Msg/Txt_Msg"), nullptr);
   scene.Step(1.0f / 60);
   EXPECT_EQ(scene.Find("ObjParent"), s.builder->objParent.get());  // the build root
+  EXPECT_EQ(s.ar->movableObject, s.builder->objParent);            // AR moves it
   EXPECT_FALSE(s.scooterCompleteVar->Value());
 }
 

@@ -21,6 +21,7 @@
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/UIManager.h"
+#include "view/ARManager.h"
 
 namespace scooter {
 
@@ -109,7 +110,7 @@ void ScooterBuilder::Fields(engine::FieldVisitor& v) {
 void ScooterBuilder::Start() {
   if (scooterCompleteVar) scooterCompleteVar->SetValue(false);
   EnsureBuildRoot();
-  // AR placement moves the build root once an AR manager is in the scene.
+  if (auto* ar = ARManager::Instance()) ar->movableObject = objParent;
 }
 
 void ScooterBuilder::EnsureBuildRoot() {
@@ -699,12 +700,20 @@ void ScooterBuilder::LoadConfiguration(const Configuration& config) {
 }
 
 void ScooterBuilder::ResetBuild() {
+  UIManager* ui = UIManager::Instance();
+  if (auto* ar = ARManager::Instance(); ar && ar->arMode) {
+    ar->SwitchToNormalMode();
+    if (ui) ui->SwitchToPartsTab();
+  }
   ++generation_;
   DeleteScooter();
   CreateStartScooter();
-  UIManager* ui = UIManager::Instance();
+  if (ui) ui->ResetActiveProducts();
   if (auto* selection = ProductsManager::Instance()) selection->ResetBuild();
-  if (ui) ui->UpdatePriceList();
+  if (ui) {
+    ui->ResetUndoRedoTrash();
+    ui->UpdatePriceList();
+  }
   if (partsChanged) partsChanged->Raise();
   engine::Analytics::LogEvent("btn_clear");
 }

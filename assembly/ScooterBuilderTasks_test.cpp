@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "assembly/ScooterBuilder.h"
 #include "assembly/testdata/PartFixtures.h"
 #include "catalogue/testdata/TestControllers.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEventListener.h"
+#include "view/ARManager.h"
 
 namespace scooter {
 namespace {
@@ -292,6 +295,41 @@ TEST_F(PartTaskTest, AClearDuringAPendingSwapLeavesTheDefaultBuild) {
   EXPECT_EQ(raised, afterClear);
   ExpectAssembled();
   EXPECT_TRUE(log.ContainsPart("btn_clear"));
+}
+
+TEST_F(PartTaskTest, ClearingInARModeLeavesARModeFirst) {
+  auto* ar = t.scene.CreateNode("ARManager")->AddComponent<ARManager>();
+  ar->movableObject = b.objParent;
+  ar->SwitchToARMode();
+  EXPECT_EQ(b.objParent->position(), Vector3(0, 10, 0));
+  b.ChangeBoard(1);
+  Frames(1);
+  t.products->SelectProduct(1);
+  log.Clear();
+  b.ResetBuild();
+  EXPECT_FALSE(ar->arMode);
+  EXPECT_EQ(b.objParent->position(), Vector3(0));
+  auto line = [&](const std::string& text) {
+    auto texts = log.Texts();
+    return std::find(texts.begin(), texts.end(), text) - texts.begin();
+  };
+  // Normal mode and the parts tab come before the build is replaced and the UI reset.
+  EXPECT_LT(line("UIManager.SwitchToPartsTab(): there are no tabs yet"),
+            line("CreateStartScooter()"));
+  EXPECT_LT(line("CreateStartScooter()"),
+            line("UIManager.ResetActiveProducts(): there are no product buttons yet"));
+  EXPECT_LT(line("UIManager.ResetActiveProducts(): there are no product buttons yet"),
+            line("UIManager.ResetUndoRedoTrash(): there are no undo, redo and clear buttons yet"));
+  EXPECT_LT(line("UIManager.ResetUndoRedoTrash(): there are no undo, redo and clear buttons yet"),
+            static_cast<long>(log.Texts().size()));
+  EXPECT_TRUE(t.products->selectedProducts.empty());
+  EXPECT_EQ(b.deckIndex, -1);
+  Frames(1);
+  ExpectAssembled();
+  // Outside AR mode a clear does not touch the view.
+  log.Clear();
+  b.ResetBuild();
+  EXPECT_FALSE(log.Contains("UIManager.SwitchToPartsTab(): there are no tabs yet"));
 }
 
 TEST_F(PartTaskTest, OverlappingSelectionsOfOneCategoryLeaveTheLatest) {
