@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "assembly/ScooterBuilder.h"
 #include "assembly/testdata/PartFixtures.h"
@@ -8,6 +9,8 @@
 #include "engine/core/Input.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Files.h"
+#include "engine/scenefile/Resources.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEventListener.h"
 #include "view/ARManager.h"
@@ -381,6 +384,178 @@ TEST_F(PartTaskTest, TheDigitOneKeySweepsTheCatalogue) {
     EXPECT_TRUE(log.Contains(std::string("ScooterBuilder.") + call)) << call;
   EXPECT_FALSE(log.ContainsPart("(90)"));  // complete scooters are skipped
   ExpectAssembled();
+}
+
+// Products whose models are packaged with the app arrive one frame after they are asked
+// for; products without a model get the category default at once. Mixing the two makes the
+// tasks of a selection finish out of order.
+const char* kPackagedProducts = R"({"products": [
+  {"id": 1, "name": "Deck Packaged", "category": 22, "model": "deck_pk"},
+  {"id": 2, "name": "Deck Plain", "category": 22},
+  {"id": 11, "name": "Fork A", "category": 23},
+  {"id": 21, "name": "Bar Packaged", "category": 43, "model": "bar_pk"},
+  {"id": 31, "name": "Clamp A", "category": 45},
+  {"id": 41, "name": "Wheels Packaged", "category": 42, "model": "wheels_pk"},
+  {"id": 42, "name": "Wheels Plain", "category": 42},
+  {"id": 51, "name": "Headset A", "category": 47},
+  {"id": 61, "name": "Grips A", "category": 48},
+  {"id": 81, "name": "Tape Plain", "category": 49}
+]})";
+
+std::string PackagedTemplate(int id, const std::string& name, const std::string& attachPoints) {
+  return R"({"nodes": [{"name": ")" + name +
+         R"(", "components": [{"type": "ABProductData", "id": )" + std::to_string(id) +
+         R"(, "productPrefab": {"node": "."}}], "children": [)" + attachPoints + "]}]}";
+}
+
+struct PackagedContent {
+  std::string dir;
+  PackagedContent() {
+    char tmpl[] = "/tmp/scooter_content_XXXXXX";
+    dir = mkdtemp(tmpl);
+    std::filesystem::copy(std::string(CATALOGUE_TESTDATA) + "/json", dir + "/json");
+    auto point = [](const char* name, const char* pos) {
+      return std::string(R"({"name": ")") + name + R"(", "transform": {"position": )" + pos + "}}";
+    };
+    Write("deck_pk", PackagedTemplate(1, "PackagedDeck",
+                                      point("_ForkPoint", "[0, 0.2, 0.4]") + "," +
+                                          point("_HeadsetPoint", "[0, 0.33, 0.38]") + "," +
+                                          point("_RearWheel", "[0, 0.05, -0.3]")));
+    Write("bar_pk", PackagedTemplate(21, "PackagedBar",
+                                     point("_LeftGripPoint", "[-0.3, 0.62, 0]") + "," +
+                                         point("_RightGripPoint", "[0.3, 0.62, 0]") + "," +
+                                         point("_MidGripPoint", "[0, 0.62, 0]")));
+    Write("wheels_pk",
+          PackagedTemplate(41, "PackagedWheels", R"({"name": "Front"}, {"name": "Rear"})"));
+    engine::Resources::ClearCache();
+  }
+  ~PackagedContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    engine::Resources::ClearCache();
+  }
+  void Write(const std::string& bundle, const std::string& json) {
+    engine::Files::WriteAllBytes(dir + "/prefabs/" + bundle + "/product.json", json);
+  }
+};
+
+struct PackagedTaskTest : ::testing::Test {
+  PackagedContent content;
+  testing::TestControllers t{content.dir};
+  testing::PartFixtures parts;
+  ScooterBuilder& b = *t.builder;
+  LoadManager& lm = *t.loader;
+  int raised = 0;
+
+  void SetUp() override {
+    parts.SetDefaults(lm);
+    b.shadowDeck = parts.Plain("ShadowDeck", {0.2f, 0.001f, 0.6f});
+    b.shadowFwheel = parts.Plain("ShadowF", {0.1f, 0.001f, 0.1f});
+    b.shadowRwheel = parts.Plain("ShadowR", {0.1f, 0.001f, 0.1f});
+    for (int i = 0; i < 600 && !t.api->IsReady(); ++i) t.scene.Step(1.0f / 60);
+    ASSERT_TRUE(t.api->IsReady());
+    t.api->CreateProducts(kPackagedProducts);
+    t.api->CreateCategories(kCategories);
+    t.api->BuildCategoryLists();
+    lm.Init();
+    b.DeleteScooter();
+    t.scene.Step(1.0f / 60);
+    b.CreateStartScooter();
+    auto* listener = t.scene.CreateNode("listener")->AddComponent<GameEventListener>();
+    listener->gameEvent = t.partsChanged.get();
+    listener->node()->SetActive(false);
+    listener->node()->SetActive(true);
+    listener->response.AddListener([this] { ++raised; });
+    Frames(1);
+  }
+  void Frames(int n) { t.scene.Run(n, 1.0f / 60); }
+  int Children() const { return b.objParent->childCount(); }
+};
+
+TEST_F(PackagedTaskTest, APackagedWheelProductPlacesItsFrontAndRearChildren) {
+  Node* oldFront = b.frontWheel.get();
+  b.ChangeWheels(41);
+  EXPECT_EQ(b.frontWheel.get(), oldFront);  // the model is read in the next frame
+  Frames(2);
+  ASSERT_TRUE(b.frontWheel && b.rearWheel);
+  EXPECT_EQ(b.frontWheel->name(), "Front");
+  EXPECT_EQ(b.rearWheel->name(), "Rear");
+  EXPECT_LT(glm::length(b.frontWheel->position() -
+                        ScooterBuilder::FindTransform(b.fork.get(), "_FrontWheel")->position()),
+            1e-5f);
+  EXPECT_EQ(b.wheelIndex, t.api->GetWheelsIndex(41));
+  EXPECT_EQ(Children(), 12);
+  EXPECT_EQ(t.ui->configLoadingBarCounter, 0);
+}
+
+TEST_F(PackagedTaskTest, AWheelSwapPendingAcrossAClearLeavesTheNewWheelsAlone) {
+  b.ChangeWheels(41);
+  b.ResetBuild();
+  Node* front = b.frontWheel.get();
+  Node* rear = b.rearWheel.get();
+  Frames(3);
+  EXPECT_EQ(b.frontWheel.get(), front);
+  EXPECT_EQ(b.rearWheel.get(), rear);
+  EXPECT_EQ(b.frontWheel->name(), "DefaultWheel");
+  EXPECT_EQ(b.wheelIndex, -1);
+  EXPECT_EQ(Children(), 12);
+}
+
+TEST_F(PackagedTaskTest, ADeckPendingAcrossABuildLoadStaysOutOfTheNewBuild) {
+  b.ChangeBoard(1);
+  Configuration saved;
+  saved.product_ids = {2, 42};
+  saved.product_ids_with_sku = {"null", "null"};
+  b.LoadConfiguration(saved);
+  Node* loaded = b.deck.get();  // deck 2 has no model of its own: swapped at once
+  Frames(3);
+  EXPECT_EQ(b.deck.get(), loaded);
+  EXPECT_EQ(b.deck->name(), "DefaultDeck");
+  EXPECT_EQ(b.deckIndex, t.api->GetDeckIndex(2));
+  EXPECT_EQ(Children(), 12);
+}
+
+TEST_F(PackagedTaskTest, OverlappingSelectionsInstantiateTheLatestTemplate) {
+  // The packaged deck asked first finishes last: it takes the index of the latest choice.
+  b.ChangeBoard(1);
+  b.ChangeBoard(2);
+  Frames(3);
+  EXPECT_EQ(b.deckIndex, t.api->GetDeckIndex(2));
+  EXPECT_EQ(b.deck->name(), "DefaultDeck");
+  EXPECT_EQ(Children(), 12);
+  // Wheels keep their own index: the task that finishes last leaves its wheels.
+  b.ChangeWheels(41);
+  b.ChangeWheels(42);
+  Frames(3);
+  EXPECT_EQ(b.frontWheel->name(), "Front");
+  EXPECT_EQ(b.wheelIndex, t.api->GetWheelsIndex(41));
+  EXPECT_EQ(Children(), 12);
+}
+
+TEST_F(PackagedTaskTest, ABuildWhoseTasksFinishInAnyOrderEndsComplete) {
+  Configuration saved;
+  saved.product_ids = {1, 11, 51, 31, 21, 61, 41, 81};
+  saved.product_ids_with_sku = std::vector<std::string>(8, "null");
+  raised = 0;
+  b.LoadConfiguration(saved);
+  int immediate = raised;
+  EXPECT_EQ(immediate, 5);  // fork, headset, clamp, grips and griptape have no model
+  Frames(3);
+  EXPECT_EQ(raised, 8);
+  EXPECT_TRUE(t.scooterComplete->Value());
+  EXPECT_EQ(b.deck->name(), "PackagedDeck");
+  EXPECT_EQ(b.handlebar->name(), "PackagedBar");
+  EXPECT_EQ(b.rearWheel->name(), "Rear");
+  // Parts swapped early were moved onto the deck and bar that came later.
+  auto at = [](Node* n, const char* point) {
+    return ScooterBuilder::FindTransform(n, point)->position();
+  };
+  EXPECT_LT(glm::length(b.fork->position() - at(b.deck.get(), "_ForkPoint")), 1e-5f);
+  EXPECT_LT(glm::length(b.headset->position() - at(b.deck.get(), "_HeadsetPoint")), 1e-5f);
+  EXPECT_LT(glm::length(b.leftGrip->position() - at(b.handlebar.get(), "_LeftGripPoint")), 1e-5f);
+  EXPECT_LT(glm::length(b.rearWheel->position() - at(b.deck.get(), "_RearWheel")), 1e-5f);
+  EXPECT_EQ(Children(), 12);
+  EXPECT_EQ(t.ui->configLoadingBarCounter, 0);
 }
 
 }  // namespace
