@@ -241,7 +241,9 @@ void ScooterBuilder::RepositionShadows() {
 
 Node* ScooterBuilder::NewPart(const Node* tmpl) {
   if (!tmpl) return nullptr;
-  return engine::Instantiate(*tmpl, objParent.get());
+  if (objParent) return engine::Instantiate(*tmpl, objParent.get());
+  // No build root (no scene): the copy goes to the top of this component's scene.
+  return scene() ? scene()->Adopt(engine::CloneTree(*tmpl)) : nullptr;
 }
 
 void ScooterBuilder::CreateStartScooter() {
@@ -255,10 +257,7 @@ void ScooterBuilder::CreateStartScooter() {
     Ptr<Node>* templates[] = {&shadowDeck, &shadowFwheel, &shadowRwheel};
     for (int i = 0; i < 3; ++i) {
       Ptr<Node>& s = *shadows[i];
-      if (!s && *templates[i]) {
-        s = engine::Instantiate(**templates[i], nullptr);
-        if (s) s->SetParent(objParent.get(), true);
-      }
+      if (!s && *templates[i]) s = NewPart(templates[i]->get());
       if (s) {
         s->SetPosition(Vector3(0));
         s->SetRotation(engine::math::Identity());
