@@ -4,6 +4,7 @@
 
 #include "assets/ABProductData.h"
 #include "assets/AssetBundleLoader.h"
+#include "assets/AssetTypes.h"
 #include "assets/ModelTemplate.h"
 #include "catalogue/CatMap.h"
 #include "catalogue/Product.h"
@@ -27,7 +28,7 @@ using engine::Ptr;
 
 LoadManager::LoadManager() {
   mInstance = this;
-  ModelTemplate::RegisterKind();
+  AssetTypes::Register();
 }
 
 LoadManager::~LoadManager() {
@@ -155,6 +156,10 @@ engine::Task LoadManager::LoadPartAsync(std::shared_ptr<Product> part,
 
 engine::Task LoadManager::LoadPartInNewWay(std::shared_ptr<Product> prod, Ptr<Node> defaultProd,
                                            std::function<void(Ptr<Node>)> callback) {
+  if (!prod) {
+    if (callback) callback(defaultProd);
+    co_return;
+  }
   std::string path = AssetBundleLoader::GetFastestPath(prod->assetBundle);
   loadPaths_[prod->assetBundle] = path;
   bool called = false;

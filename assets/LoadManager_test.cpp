@@ -29,6 +29,7 @@ class LoadManagerTest : public ::testing::Test {
     store_.AddModel("decks/blue", 2);
     store_.AddModel("wheel_w", 3);
     store_.AddModel("bare", 4, /*withData=*/false);
+    engine::Files::WriteAllBytes((store_.dir / "models/bare/notes.txt").string(), "left over");
     std::string error;
     ASSERT_TRUE(store_.Build(&error)) << error;
 
@@ -233,6 +234,26 @@ TEST_F(LoadManagerTest, DefaultsAndArraysByCategory) {
   EXPECT_EQ(lm_->loadedParts.at("wheels"), Key("wheel_w"));
   lm_->UnloadPreviousPartIfloaded("wheels");  // nothing loaded under it: no change
   EXPECT_EQ(lm_->loadedParts.size(), 1u);
+}
+
+TEST_F(LoadManagerTest, DiagnosticLoadsByBundleName) {
+  engine::LogCapture log;
+  engine::TaskHandle check = lm_->StartTask(lm_->CheckABForExcessiveItems({"deck_a", "bare"}));
+  ASSERT_TRUE(StepUntil(scene_, [&] { return check.Done(); }));
+  EXPECT_TRUE(log.Contains("notes.txt"));  // the one asset that is no product model
+  EXPECT_FALSE(log.Contains("product.glb"));
+  EXPECT_FALSE(AssetBundleLoader::FindRef(AssetBundleLoader::GetAssetBundleURL("deck_a", false)));
+  EXPECT_TRUE(AssetBundleLoader::FindRef(AssetBundleLoader::GetAssetBundleURL("bare", false)));
+
+  engine::TaskHandle place = lm_->StartTask(lm_->InstantiateGameObjectAsync("deck_a", "product"));
+  ASSERT_TRUE(StepUntil(scene_, [&] { return place.Done(); }));
+  Node* placed = scene_.Find("/Model_1");
+  ASSERT_TRUE(placed);
+  EXPECT_TRUE(placed->GetComponent<ABProductData>());
+  EXPECT_TRUE(log.ContainsPart("product was loaded successfully in "));
+  engine::TaskHandle none = lm_->StartTask(lm_->InstantiateGameObjectAsync("deck_a", "nothing"));
+  ASSERT_TRUE(StepUntil(scene_, [&] { return none.Done(); }));
+  EXPECT_TRUE(log.ContainsPart("nothing was not loaded successfully in "));
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ void ModelTemplate::RegisterKind() {
   static bool done = false;
   if (done) return;
   done = true;
+  // Template files of product models carry this component.
   engine::TypeRegistry::RegisterComponent<ABProductData>();
   engine::AssetBundle::RegisterKind<ModelTemplate>({"json"}, &ModelTemplate::Extract);
 }

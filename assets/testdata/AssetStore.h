@@ -28,6 +28,7 @@
 #include "engine/device/Settings.h"
 #include "engine/model/samples/GltfBuilder.h"
 #include "engine/net/Http.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Primitives.h"
 #include "engine/scenefile/Resources.h"
 #include "engine/scenefile/SceneLoader.h"
@@ -91,6 +92,19 @@ class AssetStore {
                  }
                  res.set_content(*bytes, "application/octet-stream");
                });
+    server.Get(R"(/pics/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::string rel = req.matches[1].str();
+      {
+        std::lock_guard lock(m);
+        requests.push_back("pics/" + rel);
+      }
+      auto bytes = engine::Files::ReadAllBytes((dir / "pictures" / rel).string());
+      if (!bytes) {
+        res.status = 404;
+        return;
+      }
+      res.set_content(*bytes, "image/png");
+    });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::yield();
@@ -106,6 +120,20 @@ class AssetStore {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
+
+  // A 4x2 picture of one colour at /pics/<name>; returns its address.
+  std::string AddPicture(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
+    engine::PixelBuffer px;
+    px.width = 4;
+    px.height = 2;
+    px.channels = 3;
+    for (int i = 0; i < 8; ++i) px.data.insert(px.data.end(), {r, g, b});
+    auto png = engine::ImageCodec::EncodePNG(px);
+    engine::Files::WriteAllBytes((dir / "pictures" / name).string(),
+                                 std::string(png.begin(), png.end()));
+    return PictureUrl(name);
+  }
+  std::string PictureUrl(const std::string& name) const { return Host() + "/pics/" + name; }
 
   std::string Host() const { return "http://127.0.0.1:" + std::to_string(port); }
 
