@@ -63,8 +63,8 @@ ConfiguratorScene ConfiguratorScene::Build(engine::Scene& scene) {
   camera->fieldOfView = 35.0f;
   camera->nearClipPlane = 0.05f;
   camera->farClipPlane = 50.0f;
-  s.mainCamera->SetLocalPosition({1.77f, 1.1f, 1.67f});
-  s.mainCamera->LookAt({0, 0.45f, 0.17f});
+  s.mainCamera->SetLocalPosition({1.91f, 1.15f, 1.72f});
+  s.mainCamera->LookAt({0, 0.45f, 0.1f});
   s.light = scene.CreateNode("Directional Light");
   auto* key = s.light->AddComponent<engine::Light>();
   key->intensity = 2.2f;

@@ -1,16 +1,21 @@
 #include "app/DefaultParts.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include "assembly/ChangeGriptape.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
+#include "engine/core/Log.h"
+#include "engine/device/Files.h"
 #include "engine/render/Color32.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/scenefile/SceneLoader.h"
 
 namespace scooter {
 
@@ -68,7 +73,59 @@ std::shared_ptr<Texture> GritTexture() {
 
 }  // namespace
 
+std::string DefaultParts::ContentModelsDir() {
+  if (const char* v = std::getenv("SCOOTER_CONTENT_MODELS_DIR"); v && *v) return v;
+#ifdef SCOOTER_CONTENT_MODELS_DIR
+  return SCOOTER_CONTENT_MODELS_DIR;
+#else
+  return {};
+#endif
+}
+
+bool DefaultParts::InstallFromContent(const std::string& dir, Scene& scene, LoadManager& loader,
+                                      ScooterBuilder& builder) {
+  if (dir.empty() || !Files::Exists(Files::Combine(dir, "defaults/default_deck.json")))
+    return false;
+  auto parts = std::make_shared<DefaultParts>();
+  const char* names[] = {"default_deck",     "default_fork",  "default_wheel",
+                         "default_headset",  "default_clamp", "default_handlebar",
+                         "default_grips",    "shadow_deck",   "shadow_front_wheel",
+                         "shadow_rear_wheel"};
+  for (const char* name : names) {
+    std::string error;
+    auto tree = SceneLoader::LoadTemplate(
+        Files::Combine(dir, std::string("defaults/") + name + ".json"), &error);
+    if (!tree) {
+      Log::Error("Default part " + std::string(name) + " not loaded: " + error +
+                 "; the built-in parts stand in");
+      return false;
+    }
+    parts->templates.push_back(std::move(tree));
+  }
+  auto png = Files::ReadAllBytes(Files::Combine(dir, "defaults/default_griptape.png"));
+  if (png) {
+    std::vector<uint8_t> bytes(png->begin(), png->end());
+    parts->griptape = Texture::FromImage(bytes);
+  }
+  auto& t = parts->templates;
+  loader.defaultDeck = t[0].get();
+  loader.defaultFork = t[1].get();
+  loader.defaultWheel = t[2].get();
+  loader.defaultHeadset = t[3].get();
+  loader.defaultClamp = t[4].get();
+  loader.defaultHandlebar = t[5].get();
+  loader.defaultGrips = t[6].get();
+  builder.shadowDeck = t[7].get();
+  builder.shadowFwheel = t[8].get();
+  builder.shadowRwheel = t[9].get();
+  if (parts->griptape) loader.defaultGriptape = parts->griptape.get();
+  scene.Keep(parts);
+  Log::Info("Default parts from " + dir + "/defaults");
+  return true;
+}
+
 void DefaultParts::Install(Scene& scene, LoadManager& loader, ScooterBuilder& builder) {
+  if (InstallFromContent(ContentModelsDir(), scene, loader, builder)) return;
   auto parts = std::make_shared<DefaultParts>();
   auto deckPaint = Lit("Deck", Color(0.05f, 0.45f, 0.62f), 0.8f, 0.3f);
   auto forkPaint = Lit("Fork", Color(0.08f, 0.08f, 0.09f), 0.85f, 0.35f);
