@@ -44,7 +44,22 @@ TEST(ConfiguratorSceneTest, HoldsTheControllersTheCameraAndTheLight) {
 
 // The default scooter after start-up: every part in the build root, both wheels on the
 // ground, the deck level, and the whole build inside the camera's view.
-TEST(ConfiguratorSceneTest, ShowsTheDefaultScooterStandingInTheView) {
+// Both sources of default parts: the content's generated models (when the build made them)
+// and the parts made in code when there are none.
+class DefaultScooterTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam())
+      setenv("SCOOTER_CONTENT_MODELS_DIR", "/nonexistent-content", 1);
+    else
+      unsetenv("SCOOTER_CONTENT_MODELS_DIR");
+  }
+  void TearDown() override { unsetenv("SCOOTER_CONTENT_MODELS_DIR"); }
+};
+INSTANTIATE_TEST_SUITE_P(Sources, DefaultScooterTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "MadeInCode" : "Content"; });
+
+TEST_P(DefaultScooterTest, ShowsTheDefaultScooterStandingInTheView) {
   testing::TempDataDir data;
   engine::Settings::Set(engine::Settings::kProductionServer, "http://127.0.0.1:1");
   engine::Application::SetDataPath(CATALOGUE_TESTDATA);
