@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ConfiguratorScene.h"
 #include "app/ModelViewer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -51,9 +52,8 @@ bool SaveScreenshot(const std::string& path) {
 // The scene the program starts with.
 bool StartScene(Scene& scene, const AppOptions& o, std::string* error) {
   if (!o.model.empty()) return ModelViewer::Build(scene, o.model, error);
-  // The configurator's own scene start-up goes here; until then an empty view.
-  auto* cam = scene.CreateNode("Main Camera")->AddComponent<Camera>();
-  cam->backgroundColor = Color(0.91f, 0.915f, 0.925f, 1.0f);
+  ConfiguratorScene::RegisterTypes();
+  ConfiguratorScene::Build(scene);
   return true;
 }
 

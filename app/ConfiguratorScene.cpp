@@ -2,24 +2,29 @@
 
 #include <memory>
 
+#include "app/DefaultParts.h"
+#include "assembly/AssemblyTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
 #include "catalogue/ServerAPI.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
+#include "view/ARManager.h"
 
 namespace scooter {
 
 void ConfiguratorScene::RegisterTypes() {
   SharedValueTypes::Register();
   engine::TypeRegistry::RegisterComponent<UIManager>();
-  engine::TypeRegistry::RegisterComponent<ProductsManager>();
-  engine::TypeRegistry::RegisterComponent<ScooterBuilder>();
+  AssemblyTypes::Register();
+  engine::TypeRegistry::RegisterComponent<ARManager>();
   engine::TypeRegistry::RegisterComponent<LoadManager>();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
 }
@@ -49,11 +54,22 @@ ConfiguratorScene ConfiguratorScene::Build(engine::Scene& scene) {
   s.tapOutsideUI = Shared<GameEvent>(scene);
   s.languageVariable = Shared<LanguageVariable>(scene);
 
-  // Placeholders until the renderer gives them a camera and a light component.
+  // The camera looks at the build root from the front right, a little above the bar's
+  // height, so the whole scooter fits the portrait view; the key light comes from above
+  // the camera's left.
   s.mainCamera = scene.CreateNode("Main Camera");
-  s.mainCamera->SetLocalPosition({0, 0.8f, -2.6f});
+  auto* camera = s.mainCamera->AddComponent<engine::Camera>();
+  camera->backgroundColor = engine::Color(0.91f, 0.915f, 0.925f, 1.0f);
+  camera->fieldOfView = 35.0f;
+  camera->nearClipPlane = 0.05f;
+  camera->farClipPlane = 50.0f;
+  s.mainCamera->SetLocalPosition({1.91f, 1.15f, 1.72f});
+  s.mainCamera->LookAt({0, 0.45f, 0.1f});
   s.light = scene.CreateNode("Directional Light");
-  s.light->SetLocalEulerAngles({50, -30, 0});
+  auto* key = s.light->AddComponent<engine::Light>();
+  key->intensity = 2.2f;
+  key->color = engine::Color(1.0f, 0.97f, 0.93f);
+  s.light->SetLocalEulerAngles({50, -150, 0});
 
   s.canvas = scene.CreateNode("Canvas");
   engine::Node* msgPanel = Panel(scene, "Panel_Msg", s.canvas, false);
@@ -83,6 +99,8 @@ ConfiguratorScene ConfiguratorScene::Build(engine::Scene& scene) {
   s.builder->scooterCompleteVar = s.scooterCompleteVar;
 
   s.loader = scene.CreateNode("LoadManager", controllers)->AddComponent<LoadManager>();
+  DefaultParts::Install(scene, *s.loader, *s.builder);
+  s.ar = scene.CreateNode("ARManager", controllers)->AddComponent<ARManager>();
 
   s.api = scene.CreateNode("ServerAPI", controllers)->AddComponent<ServerAPI>();
   s.api->loggenInBoolVal = s.loggenInBoolVal;

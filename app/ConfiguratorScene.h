@@ -5,6 +5,7 @@
 
 namespace scooter {
 
+class ARManager;
 class BoolVariable;
 class GameEvent;
 class LanguageVariable;
@@ -30,6 +31,7 @@ class ConfiguratorScene {
   ProductsManager* products = nullptr;
   ScooterBuilder* builder = nullptr;
   LoadManager* loader = nullptr;
+  ARManager* ar = nullptr;
   ServerAPI* api = nullptr;
   BoolVariable* loggenInBoolVal = nullptr;
   BoolVariable* scooterCompleteVar = nullptr;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalogue/SaveLoad.h"
 #include "catalogue/testdata/TestControllers.h"
 #include "engine/core/LogCapture.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "view/ARManager.h"
 
 namespace scooter {
 namespace {
@@ -33,7 +38,76 @@ TEST(ConfiguratorSceneTest, HoldsTheControllersTheCameraAndTheLight) {
   EXPECT_NE(scene.Find("Canvas/Panel_Msg/Txt_Msg"), nullptr);
   scene.Step(1.0f / 60);
   EXPECT_EQ(scene.Find("ObjParent"), s.builder->objParent.get());  // the build root
+  EXPECT_EQ(s.ar->movableObject, s.builder->objParent);            // AR moves it
   EXPECT_FALSE(s.scooterCompleteVar->Value());
+}
+
+// The default scooter after start-up: every part in the build root, both wheels on the
+// ground, the deck level, and the whole build inside the camera's view.
+// Both sources of default parts: the content's generated models (when the build made them)
+// and the parts made in code when there are none.
+class DefaultScooterTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam())
+      setenv("SCOOTER_CONTENT_MODELS_DIR", "/nonexistent-content", 1);
+    else
+      unsetenv("SCOOTER_CONTENT_MODELS_DIR");
+  }
+  void TearDown() override { unsetenv("SCOOTER_CONTENT_MODELS_DIR"); }
+};
+INSTANTIATE_TEST_SUITE_P(Sources, DefaultScooterTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "MadeInCode" : "Content"; });
+
+TEST_P(DefaultScooterTest, ShowsTheDefaultScooterStandingInTheView) {
+  testing::TempDataDir data;
+  engine::Settings::Set(engine::Settings::kProductionServer, "http://127.0.0.1:1");
+  engine::Application::SetDataPath(CATALOGUE_TESTDATA);
+  engine::Scene scene;
+  ConfiguratorScene s = ConfiguratorScene::Build(scene);
+  for (int i = 0; i < 600 && !s.api->IsReady(); ++i) scene.Step(1.0f / 60);
+  scene.Run(10, 1.0f / 60);
+  ScooterBuilder& b = *s.builder;
+  for (engine::Node* n :
+       {b.deck.get(), b.fork.get(), b.frontWheel.get(), b.rearWheel.get(), b.headset.get(),
+        b.clamp.get(), b.handlebar.get(), b.leftGrip.get(), b.rightGrip.get()}) {
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->parent(), b.objParent.get());
+  }
+  auto lowest = [](engine::Node* n) {
+    float y = 1e9f;
+    for (auto* r : n->GetComponentsInChildren<engine::MeshRenderer>())
+      y = std::min(y, r->bounds().min().y);
+    return y;
+  };
+  // The front wheel leans with the fork, so its box reaches lower; its axle height tells.
+  EXPECT_NEAR(lowest(b.rearWheel.get()), 0.0f, 2e-3f);
+  EXPECT_NEAR(b.frontWheel->position().y, b.rearWheel->position().y, 1e-4f);
+  EXPECT_GT(b.frontWheel->position().z, 0.25f);  // in front
+  EXPECT_LT(b.rearWheel->position().z, -0.2f);   // behind
+  EXPECT_GT(b.leftGrip->position().y, 0.75f);    // bar at riding height
+  EXPECT_NEAR(b.leftGrip->position().x, -b.rightGrip->position().x, 1e-4f);
+  EXPECT_NEAR(b.shadowFWheelTransform->position().y, 0.0f, 2e-3f);  // shadows on the ground
+
+  auto* camera = s.mainCamera->GetComponent<engine::Camera>();
+  ASSERT_NE(camera, nullptr);
+  std::vector<engine::MeshRenderer*> parts;
+  for (engine::Node* n :
+       {b.deck.get(), b.fork.get(), b.frontWheel.get(), b.rearWheel.get(), b.headset.get(),
+        b.clamp.get(), b.handlebar.get(), b.leftGrip.get(), b.rightGrip.get()})
+    for (auto* r : n->GetComponentsInChildren<engine::MeshRenderer>()) parts.push_back(r);
+  for (auto* r : parts) {
+    engine::Bounds box = r->bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      engine::Vector3 p(corner & 1 ? box.max().x : box.min().x,
+                        corner & 2 ? box.max().y : box.min().y,
+                        corner & 4 ? box.max().z : box.min().z);
+      engine::Vector3 v = camera->WorldToViewportPoint(p);
+      EXPECT_GT(v.z, 0.0f) << r->node()->name();
+      EXPECT_TRUE(v.x > 0.02f && v.x < 0.98f && v.y > 0.02f && v.y < 0.98f)
+          << r->node()->name() << " at " << v.x << ", " << v.y;
+    }
+  }
 }
 
 // Two runs of the app over one data folder: the build and the currency chosen in the first

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,45 @@ TEST_F(ViewerTest, ABrokenModelEndsTheRunWithItsMessage) {
   engine::LogCapture log;
   EXPECT_EQ(App::Run(o), 1);
   EXPECT_TRUE(log.ContainsPart("Cannot load model \"" + o.model + "\""));
+}
+
+// Without a model the program shows the configurator: the default scooter stands in the
+// middle of the view, taller than wide, from the top of the bar down to the wheels.
+TEST(ConfiguratorShotTest, ShowsTheAssembledDefaultScooter) {
+  fs::path dir = fs::temp_directory_path() / ("configurator_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  AppOptions o;
+  o.headless = true;
+  o.frames = 30;
+  o.width = 108;
+  o.height = 192;
+  o.contentDir = CATALOGUE_TESTDATA;
+  o.dataDir = (dir / "data").string();
+  o.screenshot = (dir / "shot.png").string();
+  ASSERT_EQ(App::Run(o), 0);
+  std::ifstream in(o.screenshot, std::ios::binary);
+  std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto shot = engine::ImageCodec::Decode(png);
+  ASSERT_TRUE(shot);
+  const uint8_t* corner = shot->At(1, 1);
+  int minX = shot->width, maxX = -1, minY = shot->height, maxY = -1, dark = 0;
+  for (int y = 0; y < shot->height; ++y)
+    for (int x = 0; x < shot->width; ++x) {
+      const uint8_t* p = shot->At(x, y);
+      if (std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) < 90)
+        continue;
+      minX = std::min(minX, x), maxX = std::max(maxX, x);
+      minY = std::min(minY, y), maxY = std::max(maxY, y);
+      dark += p[0] + p[1] + p[2] < 150;  // tyres, grips, griptape
+    }
+  ASSERT_GE(maxX, 0) << "nothing drawn";
+  EXPECT_GT(maxY - minY, shot->height / 2);
+  EXPECT_GT(maxY - minY, maxX - minX);
+  EXPECT_GT(maxX - minX, shot->width / 3);
+  EXPECT_GT(minX, 0);
+  EXPECT_LT(maxX, shot->width - 1);
+  EXPECT_GT(dark, 100);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ struct SelectionTest : ::testing::Test {
     t.api->CreateProducts(kProducts);
     t.api->CreateCategories(kCategories);
     t.api->BuildCategoryLists();
+    t.loader->Init();
+    ArmBuilder();
     log.Clear();
   }
   std::vector<int> Ids() const {
@@ -71,9 +73,39 @@ struct SelectionTest : ::testing::Test {
   int PriceListUpdates() const {
     return log.Count("UIManager.UpdatePriceList(): the price list is not built yet");
   }
-  bool Built(const std::string& call) const {
-    return log.Contains("ScooterBuilder." + call +
-                        ": the part task is not built yet; the model is unchanged");
+  // Whether the builder started the part task of `call` ("ChangeBoard(2)"): the task sets
+  // its category's index in its first step. The indices start at a value no task writes.
+  static constexpr int kUntouched = 99;
+  void ArmBuilder() {
+    ScooterBuilder& b = *t.builder;
+    b.deckIndex = b.forkIndex = b.wheelIndex = b.headsetIndex = b.clampIndex = b.handlebarIndex =
+        b.gripsIndex = b.griptapeIndex = kUntouched;
+  }
+  bool Built(const std::string& call) {
+    ScooterBuilder& b = *t.builder;
+    ServerAPI& api = *t.api;
+    std::string name = call.substr(0, call.find('('));
+    int id = std::stoi(call.substr(call.find('(') + 1));
+    struct Entry {
+      const char* name;
+      int* field;
+      int (ServerAPI::*indexOf)(int) const;
+    } entries[] = {{"ChangeBoard", &b.deckIndex, &ServerAPI::GetDeckIndex},
+                   {"ChangeFork", &b.forkIndex, &ServerAPI::GetForkIndex},
+                   {"ChangeWheels", &b.wheelIndex, &ServerAPI::GetWheelsIndex},
+                   {"ChangeHandlebar", &b.handlebarIndex, &ServerAPI::GetHandlebarIndex},
+                   {"ChangeClamp", &b.clampIndex, &ServerAPI::GetClampIndex},
+                   {"ChangeHeadset", &b.headsetIndex, &ServerAPI::GetHeadsetIndex},
+                   {"ChangeGrips", &b.gripsIndex, &ServerAPI::GetGripIndex},
+                   {"ChangeGriptape", &b.griptapeIndex, &ServerAPI::GetGriptapeIndex}};
+    for (auto& e : entries)
+      if (name == e.name) {
+        int expected = id == 0 ? -1 : (api.*e.indexOf)(id);
+        bool started = *e.field == expected;
+        *e.field = kUntouched;
+        return started;
+      }
+    return false;
   }
 };
 

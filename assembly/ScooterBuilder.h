@@ -1,22 +1,24 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "catalogue/Configuration.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ptr.h"
+#include "engine/core/Task.h"
 
 namespace scooter {
 
 class BoolVariable;
 class GameEvent;
+struct Product;
+struct ProductOptionValue;
 
 // Keeps the 3D scooter in the scene under the build root "ObjParent": one node per part,
-// swapped by one task per category when the selection changes.
-//
-// In this build the part tasks are not there yet: the entry points dispatch by category and
-// log the task they would start, and no model is placed.
+// each placed on an attach point of the part it hangs on and then moved back under the root
+// (parts are never nested), and one task per category that swaps a part's model.
 class ScooterBuilder : public engine::Component {
   ENGINE_COMPONENT(ScooterBuilder)
  public:
@@ -26,6 +28,12 @@ class ScooterBuilder : public engine::Component {
 
   engine::Ptr<GameEvent> partsChanged;
   engine::Ptr<BoolVariable> scooterCompleteVar;
+  engine::Ptr<engine::Node> shadowRwheel;  // shadow templates
+  engine::Ptr<engine::Node> shadowDeck;
+  engine::Ptr<engine::Node> shadowFwheel;
+  engine::Ptr<engine::Node> shadowDeckTransform;  // the shadow instances, made once
+  engine::Ptr<engine::Node> shadowFWheelTransform;
+  engine::Ptr<engine::Node> shadowRWheelTransform;
   engine::Ptr<engine::Node> objParent;  // the build root "ObjParent"
   bool useShadows = true;
   int griptapeId = -1;
@@ -48,35 +56,84 @@ class ScooterBuilder : public engine::Component {
   engine::Ptr<engine::Node> leftGrip;
   engine::Ptr<engine::Node> rightGrip;
 
+  // How many frames the deck task waits for the chosen griptape's template before the new
+  // deck shows the default griptape (about five seconds at 60 frames a second).
+  static constexpr int kGriptapeWaitFrames = 300;
+
   void CreateStartScooter();
   void DeleteScooter();
   bool CheckIfCurBuildCompleted();
 
+  // Placing `obj` on the attach point of `rel`; false (logged) when a node or the point is
+  // missing, which leaves `obj` where it was.
+  bool RepositionFork(engine::Node* obj, engine::Node* rel);
+  bool RepositionHeadSet(engine::Node* obj, engine::Node* rel);
+  bool RepositionClamp(engine::Node* obj, engine::Node* rel);
+  bool RepositionHandlebar(engine::Node* obj, engine::Node* rel);
+  bool RepositionFrontWheel(engine::Node* obj, engine::Node* rel);
+  bool RepositionRearWheel(engine::Node* obj, engine::Node* rel);
+  bool RepositionLeftGrip(engine::Node* obj, engine::Node* rel);
+  bool RepositionRightGrip(engine::Node* obj, engine::Node* rel);
+  void RepositionShadows();
+
+  // Depth-first, the root first; names compared trimmed of white space, case-sensitive.
+  static engine::Node* FindTransform(engine::Node* parent, const std::string& name);
+
   // Start the category's part task for product `id`; they return at once.
   void ChangeProduct(int id);
   void ChangeToDefaultProduct(int currentProductId);
-  void ChangeBoard(int id) { StartPartTask("ChangeBoard", id); }
-  void ChangeFork(int id) { StartPartTask("ChangeFork", id); }
-  void ChangeWheels(int id) { StartPartTask("ChangeWheels", id); }
-  void ChangeHandlebar(int id) { StartPartTask("ChangeHandlebar", id); }
-  void ChangeClamp(int id) { StartPartTask("ChangeClamp", id); }
-  void ChangeHeadset(int id) { StartPartTask("ChangeHeadset", id); }
-  void ChangeGrips(int id) { StartPartTask("ChangeGrips", id); }
-  void ChangeGriptape(int id) { StartPartTask("ChangeGriptape", id); }
+  void ChangeBoard(int id);
+  void ChangeFork(int id);
+  void ChangeWheels(int id);
+  void ChangeHandlebar(int id);
+  void ChangeClamp(int id);
+  void ChangeHeadset(int id);
+  void ChangeGrips(int id);
+  void ChangeGriptape(int id);
 
   // Replaces the build with a saved one: the default scooter, then every product of the
   // build selected and its part task started, with an empty undo history at the end.
   void LoadConfiguration(const Configuration& config);
+  // The clear button: the default scooter and an empty selection and history.
+  void ResetBuild();
+
+  // Debug sweeps over the catalogue.
+  engine::Task LoadAllComponents();
+  engine::Task LoadAllComponentsWithColors();
+  // Receives every newly created part node.
+  void AddToReder(engine::Node* node);
+
+  // Colours and griptape of the current build.
+  void ChangeProductColor(int categoryId, const std::shared_ptr<ProductOptionValue>& value);
+  void ChangeGriptapeColor(const std::shared_ptr<ProductOptionValue>& value);
+  // An editing aid: a ChangeColorOption on `node` with the product's sellable variants.
+  static void AddColorData(engine::Node* node, const Product& product);
+
+  // Advanced by LoadConfiguration and ResetBuild: a part task that resumes into a newer
+  // build ends without touching the scene.
+  int buildGeneration() const { return generation_; }
 
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
-  // Starts the category task with `id` (0 = the default part).
-  void StartPartTask(const char* entryPoint, int id);
+  enum class Slot { Deck, Fork, Headset, Clamp, Handlebar, Grips };
+  engine::Task PartTask(Slot slot, int id);
+  engine::Task WheelsTask(int id);
+  engine::Task GriptapeTask(int id);
+  // Places `obj` on point `point` of `rel`; returns the point, null when missing.
+  engine::Node* PlaceOn(engine::Node* obj, engine::Node* rel, const char* point, bool zeroRotation,
+                        const char* operation);
+  void SteeringTilt(engine::Node* obj, engine::Node* deckNode, const engine::Vector3& from);
+  void GripDirection(engine::Node* obj, engine::Node* bar);
+  engine::Node* NewPart(const engine::Node* tmpl);
+  void PartsSwapped();
+  void EnsureBuildRoot();
 
+  int generation_ = 0;
   static inline ScooterBuilder* mInstance = nullptr;
 };
 

@@ -211,12 +211,11 @@ TEST_F(StartupTest, TheAutosaveIsRestoredIntoTheSelectionWithItsVariants) {
   EXPECT_EQ(deck->selOptionValue->sku, "APX-DECK-BLU");
   EXPECT_TRUE(t.products->lastUserActions.empty());
   EXPECT_EQ(t.products->undoIndex, 0);
-  EXPECT_TRUE(
-      log.Contains("ScooterBuilder.ChangeBoard(101): the part task is not built yet; "
-                   "the model is unchanged"));
+  EXPECT_TRUE(log.Contains("ScooterBuilder.ChangeBoard(101)"));
   EXPECT_TRUE(log.ContainsPart("ScooterBuilder.ChangeWheels(701)"));
   EXPECT_GT(LineOf(log, "UpdateActiveProducts"), LineOf(log, "ChangeWheels(701)"));
-  EXPECT_EQ(t.ui->configLoadingBarCounter, 0);
+  // The restored parts load their models in the frames after; each load releases the bar.
+  EXPECT_TRUE(StepUntil(t.scene, [&] { return t.ui->configLoadingBarCounter == 0; }));
   EXPECT_FALSE(t.loadingBar->activeSelf());
 }
 

@@ -145,6 +145,18 @@ void UIManager::UpdateActiveProducts() {
   Log::Info("UIManager.UpdateActiveProducts(): there are no product buttons yet");
 }
 
+void UIManager::ResetActiveProducts() {
+  Log::Info("UIManager.ResetActiveProducts(): there are no product buttons yet");
+}
+
+void UIManager::ResetUndoRedoTrash() {
+  Log::Info("UIManager.ResetUndoRedoTrash(): there are no undo, redo and clear buttons yet");
+}
+
+void UIManager::SwitchToPartsTab() {
+  Log::Info("UIManager.SwitchToPartsTab(): there are no tabs yet");
+}
+
 void UIManager::UpdateIncompleteStatus(bool complete) {
   if (shareBtn) {
     SetShown(engine::Ptr<engine::Node>(shareBtn->FindChild("Img_Active")), complete);

@@ -73,6 +73,9 @@ class UIManager : public engine::Component {
   void SetupUI();
   void UpdatePriceList();
   void UpdateActiveProducts();
+  void ResetActiveProducts();
+  void ResetUndoRedoTrash();
+  void SwitchToPartsTab();
   void UpdateIncompleteStatus(bool complete);
   void ShowOfferToShare();
   bool OfferToLogInHasBeenShown() const { return offerToLogInHasBeenShown; }
