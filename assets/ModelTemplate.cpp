@@ -7,6 +7,7 @@
 #include "engine/device/Files.h"
 #include "engine/model/ModelImporter.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Texture.h"
 #include "engine/scenefile/ModelLoader.h"
 #include "engine/scenefile/SceneLoader.h"
 
@@ -14,7 +15,8 @@ namespace scooter {
 
 namespace {
 
-// Reads the models a bundle's template file names from the bundle itself, never from disk.
+// Reads the models and pictures a bundle's template file names from the bundle itself, never
+// from disk.
 class BundleModelLoader : public engine::ModelLoader {
  public:
   explicit BundleModelLoader(const engine::AssetBundle& b) : bundle_(b) {}
@@ -32,6 +34,18 @@ class BundleModelLoader : public engine::ModelLoader {
       return nullptr;
     }
     return std::move(result.root);
+  }
+
+  std::shared_ptr<engine::Texture> LoadPicture(const std::string& path,
+                                               std::string* error) override {
+    std::string entry = engine::Files::FileName(path);
+    auto bytes = bundle_.ReadBytes(entry);
+    if (!bytes) {
+      if (error) *error = "bundle " + bundle_.name() + " has no picture " + entry;
+      return nullptr;
+    }
+    return engine::Texture::FromImage(std::vector<uint8_t>(bytes->begin(), bytes->end()), false,
+                                      true, error);
   }
 
  private:

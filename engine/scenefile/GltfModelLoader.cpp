@@ -1,6 +1,8 @@
 #include "engine/scenefile/GltfModelLoader.h"
 
+#include "engine/device/Files.h"
 #include "engine/model/ModelImporter.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -18,5 +20,14 @@ GltfModelLoader& GltfModelLoader::Default() {
 }  // namespace engine
 
 namespace engine {
+std::shared_ptr<Texture> ModelLoader::LoadPicture(const std::string& path, std::string* error) {
+  auto bytes = Files::ReadAllBytes(path);
+  if (!bytes) {
+    if (error) *error = "no file " + path;
+    return nullptr;
+  }
+  return Texture::FromImage(std::vector<uint8_t>(bytes->begin(), bytes->end()), false, true, error);
+}
+
 ModelLoader* ModelLoader::Current() { return current_ ? current_ : &GltfModelLoader::Default(); }
 }  // namespace engine

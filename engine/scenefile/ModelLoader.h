@@ -7,13 +7,19 @@
 
 namespace engine {
 
-// Turns a model file (glTF) into a detached node tree; scene files and Resources place models
-// through it. Tests may install their own.
+class Texture;
+
+// Turns the files a scene file names beside itself into objects: a model file (glTF) into a
+// detached node tree, a picture into a texture. Scene files and Resources read through it; a
+// bundle installs one that reads its own entries. Tests may install their own.
 class ModelLoader {
  public:
   virtual ~ModelLoader() = default;
   // A new tree for the model at `path`; null and `error` when it cannot be read.
   virtual std::unique_ptr<Node> LoadModel(const std::string& path, std::string* error) = 0;
+  // The picture at `path`; null (with `error`) when there is none or it is not a picture.
+  // By default read from the file system.
+  virtual std::shared_ptr<Texture> LoadPicture(const std::string& path, std::string* error);
 
   // The installed loader; the glTF importer when none is.
   static ModelLoader* Current();

@@ -16,6 +16,8 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/scenefile/EnumNames.h"
 #include "engine/scenefile/EventList.h"
@@ -201,15 +203,59 @@ class FileLoad {
       place = "$" + id;
       if (!o.contains("type") || !o["type"].is_string()) Fail(place, "type", "missing type");
       std::string type = o["type"].get<std::string>();
+      if (objects_.count(id)) Fail(place, "id", "a data object with this id already exists");
+      if (type == "Material") {
+        // Materials name their shader's properties freely, so they are read here rather than
+        // through a field list.
+        objects_[id] = MakeMaterial(o, place);
+        continue;
+      }
       auto obj = TypeRegistry::CreateObject(type);
       if (!obj) Fail(place, "type", "unknown data object type \"" + type + "\"");
-      if (objects_.count(id)) Fail(place, "id", "a data object with this id already exists");
       objects_[id] = obj;
       made.emplace_back(obj, &o);
     }
     for (auto& [obj, json] : made)
       FillFields(*obj, *json, nullptr, "$" + (*json)["id"].get<std::string>(), obj->TypeName(),
                  {"id", "type"});
+  }
+
+  // {"id", "type": "Material", "name", "shader", then shader properties: a number, a colour
+  // "#RRGGBB[AA]" or {"picture": ...}}.
+  std::shared_ptr<Material> MakeMaterial(const Json& o, const std::string& place) {
+    std::string shader = "Standard";
+    if (o.contains("shader")) {
+      if (!o["shader"].is_string()) Fail(place, "shader", "expected a shader name");
+      shader = o["shader"].get<std::string>();
+    }
+    auto m = Material::Create(shader);
+    for (auto& [key, v] : o.items()) {
+      if (key == "id" || key == "type" || key == "shader") continue;
+      if (key == "name") {
+        if (!v.is_string()) Fail(place, key, "expected a text");
+        m->name = v.get<std::string>();
+      } else if (v.is_number()) {
+        m->SetFloat(key, v.get<float>());
+      } else if (Vector4 c; v.is_string() && ParseHexColor(v.get<std::string>(), c)) {
+        m->SetColor(key, Color::FromVector4(c));
+      } else if (v.is_object() && v.contains("picture") && v["picture"].is_string() &&
+                 v.size() == 1) {
+        m->SetTexture(key, LoadPicture(v["picture"].get<std::string>(), place, key));
+      } else {
+        Fail(place, key, "expected a number, a colour \"#RRGGBB[AA]\" or {\"picture\": ...}");
+      }
+    }
+    return m;
+  }
+
+  // A picture beside the file (read through the installed loader, so a bundle serves its own),
+  // else one from the data folder by resource path.
+  std::shared_ptr<Texture> LoadPicture(const std::string& name, const std::string& place,
+                                       const std::string& field) {
+    std::string error;
+    if (auto t = ModelLoader::Current()->LoadPicture(Join(dir_, name), &error)) return t;
+    if (auto t = Resources::LoadTexture(name)) return t;
+    Fail(place, field, "no picture \"" + name + "\"");
   }
 
   // --- nodes
@@ -661,8 +707,7 @@ class FileLoad {
         const Json& pic = (*r.value)["picture"];
         if (!pic.is_string() || r.value->size() != 1)
           Fail(r.place, r.fieldName, "expected {\"picture\": \"resource path\"}");
-        auto texture = Resources::LoadTexture(pic.get<std::string>());
-        if (!texture) Fail(r.place, r.fieldName, "no picture \"" + pic.get<std::string>() + "\"");
+        auto texture = LoadPicture(pic.get<std::string>(), r.place, r.fieldName);
         if (!f.Accepts(texture.get()))
           Fail(r.place, r.fieldName, "this field does not hold a picture");
         if (f.IsShared())
