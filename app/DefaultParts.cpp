@@ -118,7 +118,7 @@ bool DefaultParts::InstallFromContent(const std::string& dir, Scene& scene, Load
   builder.shadowDeck = t[7].get();
   builder.shadowFwheel = t[8].get();
   builder.shadowRwheel = t[9].get();
-  if (parts->griptape) loader.defaultGriptape = parts->griptape.get();
+  if (parts->griptape) loader.defaultGriptape = parts->griptape;
   scene.Keep(parts);
   Log::Info("Default parts from " + dir + "/defaults");
   return true;
@@ -228,7 +228,7 @@ void DefaultParts::Install(Scene& scene, LoadManager& loader, ScooterBuilder& bu
   loader.defaultClamp = clamp;
   loader.defaultHandlebar = bar;
   loader.defaultGrips = grip;
-  loader.defaultGriptape = parts->griptape.get();
+  loader.defaultGriptape = parts->griptape;
   builder.shadowDeck = shadowDeck;
   builder.shadowFwheel = shadowF;
   builder.shadowRwheel = shadowR;

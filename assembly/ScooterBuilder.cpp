@@ -348,10 +348,7 @@ engine::Task LoadPart(std::shared_ptr<Product> product) {
 
 std::shared_ptr<engine::Texture> DefaultGriptape() {
   LoadManager* lm = LoadManager::Instance();
-  if (!lm || !lm->defaultGriptape) return nullptr;
-  // The scene holds the default picture for as long as it runs; materials only borrow it.
-  return std::shared_ptr<engine::Texture>(lm->defaultGriptape.RawHandle(),
-                                          lm->defaultGriptape.get());
+  return lm ? lm->defaultGriptape : nullptr;
 }
 
 std::shared_ptr<engine::Texture> GriptapeTextureAt(int index) {

@@ -247,7 +247,7 @@ TEST_F(PartTaskTest, ANewDeckKeepsTheChosenGriptapeOnceItsTemplateArrives) {
 }
 
 TEST_F(PartTaskTest, AGriptapeThatNeverArrivesStillLetsTheNewDeckIn) {
-  auto fallback = t.scene.Keep(std::make_shared<engine::Texture>(2, 2));
+  auto fallback = std::make_shared<engine::Texture>(2, 2);
   lm.defaultGriptape = fallback;
   // The griptape's model is fetched from a server that is not there: its entry stays empty.
   b.ChangeGriptape(82);
@@ -261,19 +261,19 @@ TEST_F(PartTaskTest, AGriptapeThatNeverArrivesStillLetsTheNewDeckIn) {
   Frames(10);
   EXPECT_NE(b.deck.get(), oldDeck);
   EXPECT_EQ(b.deckIndex, 0);
-  EXPECT_EQ(GripTapeOn(b.deck.get()).get(), fallback);
+  EXPECT_EQ(GripTapeOn(b.deck.get()).get(), fallback.get());
   ExpectAssembled();
   EXPECT_EQ(t.ui->configLoadingBarCounter, 0);  // the failed load released the indicator
 
   // Clearing the griptape shows the default picture; so does a griptape colour without one.
   b.ChangeGriptape(0);
   Frames(1);
-  EXPECT_EQ(GripTapeOn(b.deck.get()).get(), fallback);
+  EXPECT_EQ(GripTapeOn(b.deck.get()).get(), fallback.get());
   b.ChangeBoard(2);
   Frames(1);
   EXPECT_EQ(GripTapeOn(b.deck.get()), nullptr);  // no griptape chosen: the deck's own look
   b.ChangeGriptapeColor(std::make_shared<ProductOptionValue>(1, "Red", "TAPE-RED"));
-  EXPECT_EQ(GripTapeOn(b.deck.get()).get(), fallback);
+  EXPECT_EQ(GripTapeOn(b.deck.get()).get(), fallback.get());
 }
 
 TEST_F(PartTaskTest, AClearDuringAPendingSwapLeavesTheDefaultBuild) {

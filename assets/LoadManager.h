@@ -37,7 +37,7 @@ class LoadManager : public engine::Component {
   engine::Ptr<engine::Node> defaultClamp;
   engine::Ptr<engine::Node> defaultHandlebar;
   engine::Ptr<engine::Node> defaultGrips;
-  engine::Ptr<engine::Texture> defaultGriptape;
+  std::shared_ptr<engine::Texture> defaultGriptape;
   std::map<std::string, std::string> loadedParts;  // part-type word -> registry key
   std::vector<engine::Ptr<engine::Node>> deckPrefabs;
   std::vector<engine::Ptr<engine::Node>> forkPrefabs;
