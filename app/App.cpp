@@ -53,8 +53,7 @@ bool SaveScreenshot(const std::string& path) {
 bool StartScene(Scene& scene, const AppOptions& o, std::string* error) {
   if (!o.model.empty()) return ModelViewer::Build(scene, o.model, error);
   ConfiguratorScene::RegisterTypes();
-  ConfiguratorScene::Build(scene);
-  return true;
+  return ConfiguratorScene::Build(scene, error).api != nullptr;
 }
 
 }  // namespace

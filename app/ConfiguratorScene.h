@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
@@ -15,16 +17,19 @@ class ScooterBuilder;
 class ServerAPI;
 class UIManager;
 
-// The configurator's scene, built in code in one place until it is loaded from a scene
-// file: the single controllers, the shared values and event channels they are wired to,
-// the panels the UI controller shows and hides, and the main camera and the light.
+// The configurator's scene, loaded from the scene file "scenes/configurator.json" of the
+// packaged content: the single controllers, the shared values and event channels they are
+// wired to, the panels the UI controller shows and hides, and the main camera and the light.
 class ConfiguratorScene {
  public:
   // Makes the component and data object types creatable by name.
   static void RegisterTypes();
-  // Fills `scene`. The controllers start in the first frame, the UI first so that the
-  // start-up request carries the stored currency.
-  static ConfiguratorScene Build(engine::Scene& scene);
+  // Fills `scene` from the scene file. The controllers start in the first frame, the UI first
+  // so that the start-up request carries the stored currency. A broken scene file leaves
+  // `api` null and gives the one message naming the file, node and field.
+  static ConfiguratorScene Build(engine::Scene& scene, std::string* error = nullptr);
+  // The scene file: the data folder's, else the one packaged with the install.
+  static std::string SceneFile();
 
   engine::Scene* scene = nullptr;
   UIManager* ui = nullptr;

@@ -7,6 +7,7 @@
 #include "catalogue/SaveLoad.h"
 #include "catalogue/testdata/TestControllers.h"
 #include "engine/core/LogCapture.h"
+#include "engine/device/Files.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -141,6 +142,30 @@ TEST(ConfiguratorSceneTest, ABuildChosenInOneRunIsRestoredInTheNext) {
   EXPECT_EQ(s.products->selectedProducts[0]->selOptionValue->sku, "APX-DECK-BLU");
   EXPECT_TRUE(log.ContainsPart("ScooterBuilder.ChangeBoard(101)"));
   EXPECT_TRUE(log.ContainsPart("UIManager.UpdateActiveProducts()"));
+}
+
+}  // namespace
+}  // namespace scooter
+
+namespace scooter {
+namespace {
+
+TEST(ConfiguratorSceneTest, ABrokenSceneFileStopsWithOneMessageNamingItsPlace) {
+  testing::TempDataDir data;
+  std::string content = data.path + "/content";
+  ASSERT_TRUE(engine::Files::WriteAllBytes(content + "/scenes/configurator.json",
+                                           R"({"nodes": [{"name": "Controllers", "children": [
+           {"name": "ServerAPI", "components": [{"type": "ServerAPI", "useTsesApi": true}]}]}]})"));
+  engine::Application::SetDataPath(content);
+  engine::Scene scene;
+  std::string error;
+  ConfiguratorScene s = ConfiguratorScene::Build(scene, &error);
+  EXPECT_EQ(s.api, nullptr);
+  EXPECT_NE(error.find("configurator.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("/Controllers/ServerAPI"), std::string::npos) << error;
+  EXPECT_NE(error.find("useTsesApi"), std::string::npos) << error;
+  EXPECT_TRUE(scene.RootNodes().empty());  // nothing of a broken file reaches the scene
+  engine::Application::SetDataPath("");
 }
 
 }  // namespace

@@ -79,7 +79,12 @@ int main(int argc, char** argv) {
 
   scooter::ConfiguratorScene::RegisterTypes();
   engine::Scene scene;
-  scooter::ConfiguratorScene configurator = scooter::ConfiguratorScene::Build(scene);
+  std::string error;
+  scooter::ConfiguratorScene configurator = scooter::ConfiguratorScene::Build(scene, &error);
+  if (!configurator.api) {
+    std::fprintf(stderr, "scooter-configurator-headless: %s\n", error.c_str());
+    return 1;
+  }
   int frame = 0;
   while (frame < frames && !engine::Application::quitRequested()) {
     scene.Step(1.0f / 60.0f);

@@ -25,9 +25,11 @@ void Application::SetPersistentDataPath(const std::string& path) { persistent_ =
 std::string Application::dataPath() {
   if (!data_.empty()) return data_;
   if (const char* v = std::getenv("SCOOTER_CONTENT_DIR"); v && *v) return v;
-  return SCOOTER_CONTENT_DIR;
+  return packagedDataPath();
 }
 
 void Application::SetDataPath(const std::string& path) { data_ = path; }
+
+std::string Application::packagedDataPath() { return SCOOTER_CONTENT_DIR; }
 
 }  // namespace engine

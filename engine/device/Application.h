@@ -16,6 +16,8 @@ class Application {
   // $SCOOTER_CONTENT_DIR, else the content folder the build was configured with.
   static std::string dataPath();
   static void SetDataPath(const std::string& path);
+  // The content folder the build was configured with, whatever dataPath() is set to.
+  static std::string packagedDataPath();
 
   // Asks the frame loop to end after the current frame.
   static void Quit() { quitRequested_ = true; }

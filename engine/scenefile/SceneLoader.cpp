@@ -528,6 +528,13 @@ class FileLoad {
           FillEvents(*events, v, base, place, name);
           break;
         }
+        if (f.type() == typeid(Color) && v.is_string()) {
+          Vector4 c;
+          if (!ParseHexColor(v.get<std::string>(), c))
+            Fail(place, name, "expected a colour \"#RRGGBB[AA]\", not " + Short(v));
+          *static_cast<Color*>(f.address()) = Color::FromVector4(c);
+          break;
+        }
         if (!v.is_object()) Fail(place, name, "expected an object, not " + Short(v));
         FieldList list;
         f.VisitFields(list);
