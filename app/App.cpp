@@ -100,6 +100,9 @@ int App::Run(const AppOptions& o) {
       if (o.frames > 0 && frame >= o.frames) break;
     }
     if (!o.screenshot.empty() && !SaveScreenshot(o.screenshot)) exitCode = 1;
+    // Quitting sends the app to the background first, as a phone does, so the build and the
+    // settings are saved.
+    scene.SetApplicationPaused(true);
   }
   return exitCode;
 }

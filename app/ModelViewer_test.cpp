@@ -155,6 +155,8 @@ TEST(ConfiguratorShotTest, ShowsTheAssembledDefaultScooter) {
   EXPECT_GT(minX, 0);
   EXPECT_LT(maxX, shot->width - 1);
   EXPECT_GT(dark, 100);
+  // Quitting sent the app to the background first, so the settings were saved.
+  EXPECT_TRUE(fs::exists(dir / "data" / "newusersettings"));
   fs::remove_all(dir);
 }
 
