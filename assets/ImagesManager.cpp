@@ -82,9 +82,7 @@ engine::Task ImagesManager::downloadImage(std::string url, int version, bool sav
 
   if (!request.Failed()) {
     std::string error;
-    auto bytes = request.bytes();
-    auto texture = engine::Texture::FromImage(std::vector<uint8_t>(bytes.begin(), bytes.end()),
-                                              false, true, &error);
+    auto texture = request.texture(&error);
     if (!texture) Log::Error(error.empty() ? "Cannot decode the picture of " + url : error);
     // Shown whole in widgets: repeating would bleed the opposite edge into each border.
     if (texture) texture->wrapMode = engine::TextureWrapMode::Clamp;

@@ -1,4 +1,7 @@
 #include "engine/net/HttpRequest.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/PixelBuffer.h"
+#include "engine/render/Texture.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -48,6 +51,14 @@ class HttpTest : public ::testing::Test {
       seen_.custom = req.get_header_value("X-Build");
       seen_.formName = req.get_param_value("name");
       res.set_content("answer", "text/plain");
+    });
+    server_.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {
+      PixelBuffer px;
+      px.width = 3;
+      px.height = 2;
+      px.data.assign(3 * 2 * 4, 200);
+      auto png = ImageCodec::EncodePNG(px);
+      res.set_content(std::string(png.begin(), png.end()), "image/png");
     });
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
@@ -274,6 +285,20 @@ TEST_F(HttpTest, NotFoundSetsTheHttpErrorFlagWithItsStatusLine) {
   EXPECT_EQ(req.responseCode(), 404);
   EXPECT_EQ(req.error(), "HTTP/1.1 404 Not Found");
   EXPECT_EQ(req.text(), "no such thing");
+}
+
+TEST_F(HttpTest, BodyDecodesAsAPicture) {
+  auto req = HttpRequest::Get(Url("/picture.png"));
+  AwaitInTask(req);
+  std::string error;
+  auto t = req.texture(&error);
+  ASSERT_TRUE(t) << error;
+  EXPECT_EQ(t->width(), 3);
+  EXPECT_EQ(t->height(), 2);
+  auto text = HttpRequest::Post(Url("/echo"), "not a picture");
+  AwaitInTask(text);
+  EXPECT_EQ(text.texture(&error), nullptr);
+  EXPECT_FALSE(error.empty());
 }
 
 TEST_F(HttpTest, RedirectGivesTheFinalAddress) {
