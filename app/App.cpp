@@ -9,7 +9,10 @@
 #include "app/ModelViewer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/device/ARSession.h"
 #include "engine/device/Application.h"
+#include "engine/device/Settings.h"
+#include "engine/device/SimulatedFloorAR.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderTarget.h"
@@ -78,6 +81,14 @@ int App::Run(const AppOptions& o) {
     Renderer& renderer = window->renderer();
     scene.SetRenderHook([&] { renderer.RenderFrame(scene); });
     window->onPause = [&scene](bool paused) { scene.SetApplicationPaused(paused); };
+    if (Settings::Get("simulate-ar") == "true") {
+      // AR tried on the desktop: a floor at y = 0 seen through the main camera.
+      ARSession::SetSimulated(true, [](const Vector2& p) {
+        Camera* camera = Camera::main();
+        Ray r = camera ? camera->ScreenPointToRay(p) : Ray();
+        return SimulatedFloorAR::Ray{r.origin, r.direction};
+      });
+    }
     if (!StartScene(scene, o, &error)) {
       if (!Log::Echo()) std::fprintf(stderr, "scooter-configurator: %s\n", error.c_str());
       return 1;
