@@ -51,11 +51,11 @@ class DefaultScooterTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (GetParam())
-      setenv("SCOOTER_CONTENT_MODELS_DIR", "/nonexistent-content", 1);
+      setenv("SCOOTER_GENERATED_CONTENT_DIR", "/nonexistent-content", 1);
     else
-      unsetenv("SCOOTER_CONTENT_MODELS_DIR");
+      unsetenv("SCOOTER_GENERATED_CONTENT_DIR");
   }
-  void TearDown() override { unsetenv("SCOOTER_CONTENT_MODELS_DIR"); }
+  void TearDown() override { unsetenv("SCOOTER_GENERATED_CONTENT_DIR"); }
 };
 INSTANTIATE_TEST_SUITE_P(Sources, DefaultScooterTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "MadeInCode" : "Content"; });

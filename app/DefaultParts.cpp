@@ -1,5 +1,7 @@
 #include "app/DefaultParts.h"
 
+#include "engine/device/Application.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -73,14 +75,7 @@ std::shared_ptr<Texture> GritTexture() {
 
 }  // namespace
 
-std::string DefaultParts::ContentModelsDir() {
-  if (const char* v = std::getenv("SCOOTER_CONTENT_MODELS_DIR"); v && *v) return v;
-#ifdef SCOOTER_CONTENT_MODELS_DIR
-  return SCOOTER_CONTENT_MODELS_DIR;
-#else
-  return {};
-#endif
-}
+std::string DefaultParts::ContentModelsDir() { return Application::generatedDataPath(); }
 
 bool DefaultParts::InstallFromContent(const std::string& dir, Scene& scene, LoadManager& loader,
                                       ScooterBuilder& builder) {

@@ -14,7 +14,7 @@ class LoadManager;
 class ScooterBuilder;
 
 // The default part models the scene gives the part loader and the builder: the content's
-// generated defaults (build/content/defaults, or SCOOTER_CONTENT_MODELS_DIR) when they are
+// generated defaults (the generated content's defaults/ folder) when they are
 // there, else a plain stunt scooter made in code in the same frames (metres, Y up, front
 // +Z, right +X; the head tube leans back by 7 degrees; 110 mm wheels), three blob shadows
 // and a grit-texture griptape.

@@ -7,6 +7,9 @@
 #ifndef SCOOTER_CONTENT_DIR
 #define SCOOTER_CONTENT_DIR "content"
 #endif
+#ifndef SCOOTER_GENERATED_CONTENT_DIR
+#define SCOOTER_GENERATED_CONTENT_DIR "build/content"
+#endif
 
 namespace engine {
 
@@ -31,5 +34,10 @@ std::string Application::dataPath() {
 void Application::SetDataPath(const std::string& path) { data_ = path; }
 
 std::string Application::packagedDataPath() { return SCOOTER_CONTENT_DIR; }
+
+std::string Application::generatedDataPath() {
+  if (const char* v = std::getenv("SCOOTER_GENERATED_CONTENT_DIR"); v && *v) return v;
+  return SCOOTER_GENERATED_CONTENT_DIR;
+}
 
 }  // namespace engine

@@ -18,6 +18,10 @@ class Application {
   static void SetDataPath(const std::string& path);
   // The content folder the build was configured with, whatever dataPath() is set to.
   static std::string packagedDataPath();
+  // The content the build generates (part models, packaged prefabs, the bundle store):
+  // $SCOOTER_GENERATED_CONTENT_DIR, else the build's content folder. Packaged resources are
+  // looked up here after the data folder.
+  static std::string generatedDataPath();
 
   // Asks the frame loop to end after the current frame.
   static void Quit() { quitRequested_ = true; }

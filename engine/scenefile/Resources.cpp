@@ -27,7 +27,11 @@ bool SafePath(const std::string& path) {
 }  // namespace
 
 std::string Resources::FullPath(const std::string& path, const std::string& extension) {
-  return Files::Combine(Application::dataPath(), path + extension);
+  std::string packaged = Files::Combine(Application::dataPath(), path + extension);
+  if (Files::Exists(packaged)) return packaged;
+  // What the content build generates (models packaged with the app) comes second.
+  std::string generated = Files::Combine(Application::generatedDataPath(), path + extension);
+  return Files::Exists(generated) ? generated : packaged;
 }
 
 std::optional<std::string> Resources::LoadBytes(const std::string& path,

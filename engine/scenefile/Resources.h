@@ -33,7 +33,8 @@ class Resources {
   // copies of it with Instantiate. Null (and the reason logged) when there is none.
   static const Node* LoadTemplate(const std::string& path);
 
-  // The file a resource path names with that extension.
+  // The file a resource path names with that extension: in the data folder, else among the
+  // generated content.
   static std::string FullPath(const std::string& path, const std::string& extension = "");
   static void ClearCache();
 

@@ -347,6 +347,29 @@ TEST_F(SceneLoaderTest, GltfModelsArePlacedAsSubtreesByDefault) {
   EXPECT_NE(model->FindDeep("_ForkPoint"), nullptr);
 }
 
+TEST_F(SceneLoaderTest, GeneratedContentIsFoundAfterTheDataFolder) {
+  std::string saved = Application::dataPath();
+  Application::SetDataPath(kData + "/content");
+  // The data folder has no prefabs/Fork; the generated content has, and its Deck is not used.
+  std::string generated = ::testing::TempDir() + "/generated_content";
+  ASSERT_TRUE(Files::WriteAllBytes(
+      generated + "/prefabs/Fork/product.json",
+      R"({"nodes": [{"name": "product", "children": [{"name": "_FrontWheel"}]}]})"));
+  ASSERT_TRUE(Files::WriteAllBytes(generated + "/prefabs/Deck/product.json",
+                                   R"({"nodes": [{"name": "generated"}]})"));
+  setenv("SCOOTER_GENERATED_CONTENT_DIR", generated.c_str(), 1);
+  Resources::ClearCache();
+  const Node* fork = Resources::LoadTemplate("prefabs/Fork/product");
+  ASSERT_NE(fork, nullptr);
+  EXPECT_NE(fork->FindDeep("_FrontWheel"), nullptr);
+  const Node* deck = Resources::LoadTemplate("prefabs/Deck/product");
+  ASSERT_NE(deck, nullptr);
+  EXPECT_NE(deck->name(), "generated");
+  unsetenv("SCOOTER_GENERATED_CONTENT_DIR");
+  Resources::ClearCache();
+  Application::SetDataPath(saved);
+}
+
 TEST_F(SceneLoaderTest, ResourcesReadByResourcePath) {
   std::string saved = Application::dataPath();
   Application::SetDataPath(kData + "/content");
