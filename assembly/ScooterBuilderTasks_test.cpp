@@ -44,6 +44,35 @@ const char* kCategories = R"({"categories": [
   {"id": 44, "order": 5}, {"id": 43, "order": 6}, {"id": 48, "order": 7}, {"id": 42, "order": 8},
   {"id": 49, "order": 9}, {"id": 19, "order": 0}]})";
 
+// Start-up with the fixture parts as defaults, then the test's catalogue and the default
+// scooter built from it; `raised` counts the parts-changed events from then on.
+void StartWithFixtures(testing::TestControllers& t, testing::PartFixtures& parts,
+                       const char* products, int& raised) {
+  ScooterBuilder& b = *t.builder;
+  LoadManager& lm = *t.loader;
+  parts.SetDefaults(lm);
+  b.shadowDeck = parts.Plain("ShadowDeck", {0.2f, 0.001f, 0.6f});
+  b.shadowFwheel = parts.Plain("ShadowF", {0.1f, 0.001f, 0.1f});
+  b.shadowRwheel = parts.Plain("ShadowR", {0.1f, 0.001f, 0.1f});
+  // Start-up: the build root, the catalogue, the bundle manifest (which fails against the
+  // closed port), the default scooter.
+  for (int i = 0; i < 600 && !t.api->IsReady(); ++i) t.scene.Step(1.0f / 60);
+  ASSERT_TRUE(t.api->IsReady());
+  t.api->CreateProducts(products);
+  t.api->CreateCategories(kCategories);
+  t.api->BuildCategoryLists();
+  lm.Init();
+  b.DeleteScooter();
+  t.scene.Step(1.0f / 60);
+  b.CreateStartScooter();
+  auto* listener = t.scene.CreateNode("listener")->AddComponent<GameEventListener>();
+  listener->gameEvent = t.partsChanged.get();
+  listener->node()->SetActive(false);
+  listener->node()->SetActive(true);
+  listener->response.AddListener([&raised] { ++raised; });
+  t.scene.Run(1, 1.0f / 60);
+}
+
 struct PartTaskTest : ::testing::Test {
   testing::TestControllers t;
   testing::PartFixtures parts;
@@ -53,27 +82,7 @@ struct PartTaskTest : ::testing::Test {
   int raised = 0;
 
   void SetUp() override {
-    parts.SetDefaults(lm);
-    b.shadowDeck = parts.Plain("ShadowDeck", {0.2f, 0.001f, 0.6f});
-    b.shadowFwheel = parts.Plain("ShadowF", {0.1f, 0.001f, 0.1f});
-    b.shadowRwheel = parts.Plain("ShadowR", {0.1f, 0.001f, 0.1f});
-    // Start-up: the build root, the catalogue, the bundle manifest (which fails
-    // against the closed port), the default scooter.
-    for (int i = 0; i < 600 && !t.api->IsReady(); ++i) t.scene.Step(1.0f / 60);
-    ASSERT_TRUE(t.api->IsReady());  // start-up: build root, default scooter
-    t.api->CreateProducts(kProducts);
-    t.api->CreateCategories(kCategories);
-    t.api->BuildCategoryLists();
-    lm.Init();
-    b.DeleteScooter();
-    t.scene.Step(1.0f / 60);
-    b.CreateStartScooter();
-    auto* listener = t.scene.CreateNode("listener")->AddComponent<GameEventListener>();
-    listener->gameEvent = t.partsChanged.get();
-    listener->node()->SetActive(false);
-    listener->node()->SetActive(true);
-    listener->response.AddListener([this] { ++raised; });
-    Frames(1);
+    StartWithFixtures(t, parts, kProducts, raised);
     log.Clear();
   }
   void Frames(int n) { t.scene.Run(n, 1.0f / 60); }
@@ -447,27 +456,7 @@ struct PackagedTaskTest : ::testing::Test {
   LoadManager& lm = *t.loader;
   int raised = 0;
 
-  void SetUp() override {
-    parts.SetDefaults(lm);
-    b.shadowDeck = parts.Plain("ShadowDeck", {0.2f, 0.001f, 0.6f});
-    b.shadowFwheel = parts.Plain("ShadowF", {0.1f, 0.001f, 0.1f});
-    b.shadowRwheel = parts.Plain("ShadowR", {0.1f, 0.001f, 0.1f});
-    for (int i = 0; i < 600 && !t.api->IsReady(); ++i) t.scene.Step(1.0f / 60);
-    ASSERT_TRUE(t.api->IsReady());
-    t.api->CreateProducts(kPackagedProducts);
-    t.api->CreateCategories(kCategories);
-    t.api->BuildCategoryLists();
-    lm.Init();
-    b.DeleteScooter();
-    t.scene.Step(1.0f / 60);
-    b.CreateStartScooter();
-    auto* listener = t.scene.CreateNode("listener")->AddComponent<GameEventListener>();
-    listener->gameEvent = t.partsChanged.get();
-    listener->node()->SetActive(false);
-    listener->node()->SetActive(true);
-    listener->response.AddListener([this] { ++raised; });
-    Frames(1);
-  }
+  void SetUp() override { StartWithFixtures(t, parts, kPackagedProducts, raised); }
   void Frames(int n) { t.scene.Run(n, 1.0f / 60); }
   int Children() const { return b.objParent->childCount(); }
 };

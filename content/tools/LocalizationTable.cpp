@@ -5,28 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "content/tools/TableText.h"
+
 namespace scooter::content {
-namespace {
-
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-std::vector<std::string> Cells(std::string_view row) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    size_t p = row.find('|', start);
-    out.push_back(Trim(row.substr(start, p == std::string_view::npos ? row.npos : p - start)));
-    if (p == std::string_view::npos) return out;
-    start = p + 1;
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<LocalizationTable> LocalizationTable::Parse(const std::string& text,
                                                           const std::string& file,
@@ -39,21 +21,12 @@ std::optional<LocalizationTable> LocalizationTable::Parse(const std::string& tex
     ok = false;
     if (errors) errors->push_back(file + ":" + std::to_string(line) + ": " + what);
   };
-  int line = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    ++line;
-    std::string row = Trim(std::string_view(text).substr(pos, end - pos));
-    pos = end + 1;
-    if (row.empty() || row[0] == '#') continue;
-    auto cells = Cells(row);
+  int lines = ForEachRow(text, [&](int line, const std::vector<std::string>& cells) {
     if (!header) {
       header = true;
       if (cells.size() < 2 || cells[0] != "key") {
         report(line, "the first line names the columns: key | 10 | 14 ...");
-        continue;
+        return;
       }
       for (size_t i = 1; i < cells.size(); ++i) {
         int code = 0;
@@ -63,27 +36,27 @@ std::optional<LocalizationTable> LocalizationTable::Parse(const std::string& tex
         }
         table.locales.push_back(code);
       }
-      continue;
+      return;
     }
     if (cells.size() > table.locales.size() + 1) {
       report(line, "more texts than languages");
-      continue;
+      return;
     }
     if (cells[0].empty()) {
       report(line, "a word key is missing");
-      continue;
+      return;
     }
     if (!keys.insert(cells[0]).second) {
       report(line, "the key \"" + cells[0] + "\" is used twice");
-      continue;
+      return;
     }
     Word w{cells[0], {}};
     for (size_t i = 0; i < table.locales.size(); ++i) {
       w.texts.push_back(i + 1 < cells.size() ? cells[i + 1] : "");
     }
     table.words.push_back(std::move(w));
-  }
-  if (!header) report(line, "no header line");
+  });
+  if (!header) report(lines, "no header line");
   if (!ok) return std::nullopt;
   return table;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "content/tools/TableText.h"
 #include "engine/device/Files.h"
 #include "server/rules/CompatibilityRules.h"
 
@@ -16,28 +17,9 @@ namespace {
 
 constexpr int kCompleteCategory = 19;
 
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return std::string(s.substr(b, e - b));
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::vector<std::string> Split(std::string_view s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    size_t p = s.find(sep, start);
-    out.push_back(Trim(s.substr(start, p == std::string_view::npos ? s.npos : p - start)));
-    if (p == std::string_view::npos) break;
-    start = p + 1;
-  }
-  return out;
 }
 
 std::optional<int> ParseInt(const std::string& s) {
@@ -89,22 +71,6 @@ struct Reporter {
     if (errors) errors->push_back(file + ":" + std::to_string(line) + ": " + text);
   }
 };
-
-// The table files: one record per line, cells separated by "|".
-template <class F>
-void ForEachRow(const std::string& text, F&& onRow) {
-  int line = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    ++line;
-    std::string row = Trim(std::string_view(text).substr(pos, end - pos));
-    pos = end + 1;
-    if (row.empty() || row[0] == '#') continue;
-    onRow(line, Split(row, '|'));
-  }
-}
 
 }  // namespace
 

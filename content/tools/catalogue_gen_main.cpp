@@ -8,29 +8,17 @@
 #include <vector>
 
 #include "content/tools/CatalogueDocuments.h"
+#include "content/tools/GeneratorArguments.h"
 #include "content/tools/SourceCatalogue.h"
 #include "engine/device/Files.h"
 
 int main(int argc, char** argv) {
-  std::string source, out;
-  bool check = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--source" && i + 1 < argc) {
-      source = argv[++i];
-    } else if (a == "--out" && i + 1 < argc) {
-      out = argv[++i];
-    } else if (a == "--check") {
-      check = true;
-    } else {
-      std::fprintf(stderr, "usage: catalogue-gen --source DIR --out DIR [--check]\n");
-      return 2;
-    }
-  }
-  if (source.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: catalogue-gen --source DIR --out DIR [--check]\n");
-    return 2;
-  }
+  auto args = scooter::content::GeneratorArguments::Parse(
+      argc, argv, "catalogue-gen --source DIR --out DIR [--check]");
+  if (!args) return 2;
+  const std::string& source = args->source;
+  const std::string& out = args->out;
+  const bool check = args->check;
 
   std::vector<std::string> errors;
   auto catalogue = scooter::content::SourceCatalogue::Load(source, &errors);

@@ -5,29 +5,17 @@
 #include <cstdio>
 #include <string>
 
+#include "content/tools/GeneratorArguments.h"
 #include "content/tools/LocalizationTable.h"
 #include "engine/device/Files.h"
 
 int main(int argc, char** argv) {
-  std::string source, out;
-  bool check = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--source" && i + 1 < argc) {
-      source = argv[++i];
-    } else if (a == "--out" && i + 1 < argc) {
-      out = argv[++i];
-    } else if (a == "--check") {
-      check = true;
-    } else {
-      source.clear();
-      break;
-    }
-  }
-  if (source.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: localization-gen --source FILE --out FILE [--check]\n");
-    return 2;
-  }
+  auto args = scooter::content::GeneratorArguments::Parse(
+      argc, argv, "localization-gen --source FILE --out FILE [--check]");
+  if (!args) return 2;
+  const std::string& source = args->source;
+  const std::string& out = args->out;
+  const bool check = args->check;
   auto text = engine::Files::ReadAllBytes(source);
   if (!text) {
     std::fprintf(stderr, "%s cannot be read\n", source.c_str());
