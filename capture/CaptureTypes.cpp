@@ -6,7 +6,7 @@
 #include "capture/CaptureController.h"
 #include "capture/ScreenshotMaker.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scenefile/MethodRegistry.h"
+#include "engine/events/MethodRegistry.h"
 
 namespace scooter {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
 #include "engine/device/ARPlaneManager.h"
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 
 namespace scooter {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Touch.h"
 #include "engine/device/ARRaycastHit.h"
 #include "engine/device/ARRaycastManager.h"
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 
 namespace scooter {
 

@@ -2,8 +2,8 @@
 
 #include "catalogue/CategoryEnum.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scenefile/EnumNames.h"
-#include "engine/scenefile/MethodRegistry.h"
+#include "engine/events/EnumNames.h"
+#include "engine/events/MethodRegistry.h"
 #include "view/ARChecker.h"
 #include "view/AREventsReporter.h"
 #include "view/ARManager.h"

@@ -3,6 +3,7 @@
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "catalogue/CatMap.h"
+#include "catalogue/PartCategories.h"
 #include "catalogue/Product.h"
 #include "engine/device/Analytics.h"
 #include "engine/reflect/FieldVisitor.h"
@@ -24,29 +25,6 @@ void WeightPointersController::DeactivateAllPointers() {
     if (p) p->node()->SetActive(false);
 }
 
-namespace {
-// The node whose weight a caption shows; griptape and complete scooters have none.
-engine::Node* PartNode(const ScooterBuilder& b, CategoryEnum ce) {
-  switch (ce) {
-    case CategoryEnum::DECK:
-      return b.deck.get();
-    case CategoryEnum::FORK:
-      return b.fork.get();
-    case CategoryEnum::BAR:
-      return b.handlebar.get();
-    case CategoryEnum::CLAMP:
-      return b.clamp.get();
-    case CategoryEnum::HEADSET:
-      return b.headset.get();
-    case CategoryEnum::GRIPS:
-      return b.leftGrip.get();
-    case CategoryEnum::WHEELS:
-      return b.rearWheel.get();
-    default:
-      return nullptr;
-  }
-}
-}  // namespace
 
 void WeightPointersController::OnPruductsUpdated() {
   DeactivateAllPointers();
@@ -55,9 +33,9 @@ void WeightPointersController::OnPruductsUpdated() {
   if (!pm || !builder) return;
   for (const auto& product : pm->selectedProducts) {
     if (!product) continue;
-    auto ce = CatMap::CategoryOf(product->category);
-    if (!ce) continue;
-    if (engine::Node* t = PartNode(*builder, *ce)) SetPointerTarget(*ce, t);
+    const PartCategory* row = PartCategories::ById(product->category);
+    if (!row || !row->part || !row->weighedNode) continue;
+    if (engine::Node* t = (builder->*(row->weighedNode)).get()) SetPointerTarget(*row->part, t);
   }
 }
 
