@@ -118,6 +118,11 @@ class ServerAPI : public engine::Component {
   static int GetProductOptionIndex(const Product& product, const std::string& optionName);
   void DebugLogColorFilterOptions() const;
 
+  // --- compatibility
+  // The local update: every product's is_compatible from the classes the build rules out,
+  // then the category's cards are refreshed.
+  void UpdateProductsCompatibility2(int catID);
+
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
