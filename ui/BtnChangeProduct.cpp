@@ -4,7 +4,7 @@
 
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
-#include "catalogue/CatMap.h"
+#include "catalogue/PartCategories.h"
 #include "catalogue/Product.h"
 #include "engine/device/Analytics.h"
 #include "engine/reflect/FieldVisitor.h"
@@ -77,8 +77,8 @@ void BtnChangeProduct::OnClick() {
     ui->UpdateOptionPanel(OptionPanel(), product);
   }
   DeactivateSiblings();
-  if (CatMap::HasId(product->category))
-    engine::Analytics::LogEvent("part_selected_" + CatMap::ToString(product->category));
+  if (const PartCategory* row = PartCategories::ById(product->category); row && row->part)
+    engine::Analytics::LogEvent(std::string("part_selected_") + row->word);
 }
 
 void BtnChangeProduct::SetActive(bool active) {

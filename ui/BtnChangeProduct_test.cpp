@@ -37,9 +37,18 @@ TEST_F(PickerTest, TabsPutCategoriesWithModelsFirstAndEveryCardFollowsTheCatalog
   std::vector<std::string> names;
   for (auto& child : t.tabs->children())
     names.push_back(child->GetComponent<BtnShowCategory>()->categoryName->text);
-  EXPECT_EQ(names, (std::vector<std::string>{"Deck", "Tab", "Griptape", "Wheels", "Grips", "Bar",
-                                             "Compression", "Clamp", "Headset", "Fork",
-                                             }));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Deck",
+                       "Tab",
+                       "Griptape",
+                       "Wheels",
+                       "Grips",
+                       "Bar",
+                       "Compression",
+                       "Clamp",
+                       "Headset",
+                       "Fork",
+                   }));
   EXPECT_FALSE(t.tabs->GetChild(1)->activeSelf());
   EXPECT_TRUE(t.Tab(kDecks)->isActive);
   EXPECT_TRUE(t.Panel(kDecks)->activeSelf());
@@ -247,7 +256,9 @@ TEST(PickerVariants, AChipRecoloursBothGripsInTheBuild) {
   EXPECT_EQ(red(t.builder->leftGrip.get()), 0);  // the first variant comes with it
 
   // The shopper opens the option list and taps "Red".
-  t.Panel(kGrips)->Find("Panel_FiltersAndOptions/Btn_ShowOptions")->GetComponent<engine::Toggle>()
+  t.Panel(kGrips)
+      ->Find("Panel_FiltersAndOptions/Btn_ShowOptions")
+      ->GetComponent<engine::Toggle>()
       ->SetIsOn(true);
   engine::Node* chips = t.Panel(kGrips)->Find("Panel_Options/List/Scroll View/Viewport/Content");
   ASSERT_TRUE(chips->GetChild(2)->activeInHierarchy());

@@ -33,7 +33,8 @@ void BtnShowCategory::Onclick() {
   if (category && selection) {
     auto& stale = selection->CompatibilityUpdateNeeded();
     if (auto it = stale.find(category->id); it != stale.end() && it->second) {
-      if (auto* ui = UIManager::Instance()) ui->SetCompatibilityUpdateVisibility(true, category->id);
+      if (auto* ui = UIManager::Instance())
+        ui->SetCompatibilityUpdateVisibility(true, category->id);
       if (auto* api = ServerAPI::Instance()) api->UpdateProductsCompatibility2(category->id);
     }
   }

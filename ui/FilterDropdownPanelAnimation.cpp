@@ -49,7 +49,8 @@ void FilterDropdownPanelAnimation::ResetMovementValues() {
 void FilterDropdownPanelAnimation::Animate(float dt) {
   if (!currentRect || dt <= 0) return;
   // The remaining distance spread over the remaining time.
-  const float step = (totalAnimDistance - distanceCovered) / ((animationDuration - animationTime) / dt);
+  const float step =
+      (totalAnimDistance - distanceCovered) / ((animationDuration - animationTime) / dt);
   Vector2 top = currentRect->offsetMax();
   top.y += step * animationDirection;
   currentRect->SetOffsetMax(top);

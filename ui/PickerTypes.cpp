@@ -1,7 +1,7 @@
 #include "ui/PickerTypes.h"
 
+#include "engine/events/MethodRegistry.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scenefile/MethodRegistry.h"
 #include "ui/ActiveTab.h"
 #include "ui/AlternateImageSwitcher.h"
 #include "ui/BtnAddBrandToFilter.h"

@@ -277,10 +277,12 @@ void UIManager::GanerateCategories() {
     }
     cardTemplate->SetActive(false);
 
-    GenerateBrandsList(brandIds, ChildAt(panel, "Panel_BrandDropdown/Scroll View/Viewport/Content"));
+    GenerateBrandsList(brandIds,
+                       ChildAt(panel, "Panel_BrandDropdown/Scroll View/Viewport/Content"));
     auto colours = api->allColors.find(category->id);
-    GenerateColorList(colours != api->allColors.end() ? colours->second : std::vector<std::string>{},
-                      ChildAt(panel, "Panel_ColorDropdown/Scroll View/Viewport/Content"));
+    GenerateColorList(
+        colours != api->allColors.end() ? colours->second : std::vector<std::string>{},
+        ChildAt(panel, "Panel_ColorDropdown/Scroll View/Viewport/Content"));
 
     if (tabButton) {
       tabButton->catPanel = panel;
@@ -305,9 +307,9 @@ void UIManager::GanerateCategories() {
 void UIManager::UpdateOptionPanel(engine::Node* optionPanel,
                                   const std::shared_ptr<Product>& product) {
   if (!optionPanel) return;
-  engine::Node* toggle = optionPanel->parent()
-                             ? optionPanel->parent()->Find("Panel_FiltersAndOptions/Btn_ShowOptions")
-                             : nullptr;
+  engine::Node* toggle =
+      optionPanel->parent() ? optionPanel->parent()->Find("Panel_FiltersAndOptions/Btn_ShowOptions")
+                            : nullptr;
   const auto& option = product ? product->colorSizeOption : nullptr;
   if (!product || product->id == 0 || !option || !option->HasMoreThanOneOption()) {
     if (toggle) toggle->SetActive(false);
