@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "catalogue/Brand.h"
 #include "catalogue/Category.h"
 #include "catalogue/Configuration.h"
+#include "catalogue/LocalUser.h"
 #include "catalogue/Product.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
@@ -117,6 +119,30 @@ class ServerAPI : public engine::Component {
   int GetProductFromCategoryIndex(int pID, int cID) const;
   static int GetProductOptionIndex(const Product& product, const std::string& optionName);
   void DebugLogColorFilterOptions() const;
+
+  // --- accounts
+  using TextCallback = std::function<void(const std::string&)>;
+  std::optional<scooter::LocalUser> localUser;  // absent while nobody is signed in
+  std::string token;                            // the signed-in user's token, else empty
+  bool logged = false;
+  const scooter::LocalUser* LocalUser() const { return localUser ? &*localUser : nullptr; }
+  // Signs in with the address lower-cased.
+  void LoginRequest(const std::string& login, const std::string& pass);
+  engine::Task LoginCoroutine(std::string login, std::string pass, bool withMessage);
+  void LoginSuccessful(bool withmessage);
+  void LoginFailed(const std::string& msg);
+  void LogoutRequest();
+  // Creates an account; does not sign in. The callbacks get the server's message.
+  void RegisterNewUser(const std::string& fn, const std::string& ln, const std::string& eml,
+                       const std::string& pswd, TextCallback onSuccess = {},
+                       TextCallback onFail = {});
+  // Changes the signed-in user's names and password; `ops` must be the current password.
+  void UpdateAccInfo(const std::string& fn, const std::string& ln, const std::string& ops,
+                     const std::string& nps, TextCallback onSuccess = {}, TextCallback onFail = {});
+
+  // --- the command channel
+  engine::Task CallPostCommand(std::string parameters, TextCallback onSuccess, TextCallback onFail,
+                               bool statusCheck);
 
   void Fields(engine::FieldVisitor& v) override;
 
