@@ -6,7 +6,6 @@
 #include "engine/device/Analytics.h"
 #include "engine/json/JsonBuilder.h"
 #include "engine/json/JsonNode.h"
-#include "engine/text/TextEncoding.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/UIManager.h"
@@ -34,9 +33,10 @@ size_t CharacterCount(const std::string& s) {
 // A refused sign-in is answered with a token this short or shorter.
 constexpr size_t kMaxRefusedTokenLength = 20;
 
-std::string Envelope(const char* command, JsonBuilder parameters) {
-  auto envelope = JsonBuilder::Object().Set("command", command).Set("parameters", parameters);
-  return engine::TextEncoding::ToAscii(envelope.ToStructuredText());
+std::string Command(const char* command, JsonBuilder parameters,
+                    std::optional<std::string> token = std::nullopt) {
+  return ServerAPI::CommandEnvelope(command, std::move(parameters), std::move(token))
+      .ToStructuredText();
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ engine::Task ServerAPI::LoginCoroutine(std::string login, std::string pass, bool
   bool answered = false;
   std::string answer;
   std::string body =
-      Envelope("login", JsonBuilder::Object().Set("login", login).Set("password", pass));
+      Command("login", JsonBuilder::Object().Set("login", login).Set("password", pass));
   co_await CallPostCommand(
       std::move(body),
       [&](const std::string& text) {
@@ -113,17 +113,18 @@ void ServerAPI::LogoutRequest() {
 
 void ServerAPI::RegisterNewUser(const std::string& fn, const std::string& ln,
                                 const std::string& eml, const std::string& pswd,
-                                TextCallback onSuccess, TextCallback onFail) {
-  std::string body = Envelope("create_user", JsonBuilder::Object()
-                                                 .Set("first_name", fn)
-                                                 .Set("last_name", ln)
-                                                 .Set("email", eml)
-                                                 .Set("password", pswd));
+                                CommandCallback onSuccess, CommandCallback onFail) {
+  std::string body = Command("create_user", JsonBuilder::Object()
+                                                .Set("first_name", fn)
+                                                .Set("last_name", ln)
+                                                .Set("email", eml)
+                                                .Set("password", pswd));
   StartTask(CallPostCommand(std::move(body), std::move(onSuccess), std::move(onFail), true));
 }
 
 void ServerAPI::UpdateAccInfo(const std::string& fn, const std::string& ln, const std::string& ops,
-                              const std::string& nps, TextCallback onSuccess, TextCallback onFail) {
+                              const std::string& nps, CommandCallback onSuccess,
+                              CommandCallback onFail) {
   UserSession session;
   if (!localUser || !SaveLoad::LoadFromFile(session, SaveLoad::DataFilename)) {
     if (onFail) onFail("Error");
@@ -140,10 +141,7 @@ void ServerAPI::UpdateAccInfo(const std::string& fn, const std::string& ln, cons
                                            .Set("last_name", ln)
                                            .Set("password", nps));
   // The token proves to the server that the change comes from the account's own user.
-  auto envelope = JsonBuilder::Object()
-                      .Set("command", "update_user")
-                      .Set("parameters", parameters)
-                      .Set("token", token);
+  std::string body = Command("update_user", std::move(parameters), token);
   auto updated = [this, fn, ln, nps, onSuccess = std::move(onSuccess)](const std::string& msg) {
     // A sign-out while the change was on its way leaves nobody to update.
     if (localUser) {
@@ -153,8 +151,7 @@ void ServerAPI::UpdateAccInfo(const std::string& fn, const std::string& ln, cons
     }
     if (onSuccess) onSuccess(msg);
   };
-  StartTask(CallPostCommand(engine::TextEncoding::ToAscii(envelope.ToStructuredText()),
-                            std::move(updated), std::move(onFail), true));
+  StartTask(CallPostCommand(std::move(body), std::move(updated), std::move(onFail), true));
 }
 
 }  // namespace scooter

@@ -9,10 +9,11 @@
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
 #include "catalogue/UserSession.h"
+#include "catalogue/testdata/ReferenceServer.h"
 #include "catalogue/testdata/TestControllers.h"
 #include "engine/device/Files.h"
 #include "engine/net/Http.h"
-#include "server/ServerTestSupport.h"
+#include "engine/text/TextEncoding.h"
 #include "ui/GameEventListener.h"
 
 namespace scooter {
@@ -48,7 +49,9 @@ struct Accounts {
     listener->gameEvent = userChanged.get();
     listener->response.AddListener([this] { ++userChangedRaised; });
     node->SetActive(true);
-    t.scene.Step(1.0f / 60);  // components start; the catalogue loads
+    // Start-up done and its requests answered, so the tests see only their own transfers.
+    EXPECT_TRUE(StepUntil(t.scene,
+                          [this] { return t.api->IsReady() && engine::Http::ActiveCount() == 0; }));
   }
 
   // Every message shown or waiting, oldest first.
@@ -97,6 +100,21 @@ struct Accounts {
     EXPECT_TRUE(StepUntil(t.scene, [&] { return o.done; }));
     return o;
   }
+  // An update refused before anything is sent: answered at once, no transfer started.
+  std::string RefusedUpdate(const std::string& ops) {
+    Outcome o;
+    t.api->UpdateAccInfo(
+        "Kai", "Rider", ops, "new",
+        [&](const std::string& m) {
+          o = {true, true, m};
+        },
+        [&](const std::string& m) {
+          o = {true, false, m};
+        });
+    EXPECT_TRUE(o.done && !o.ok);
+    EXPECT_EQ(engine::Http::ActiveCount(), 0u);
+    return o.message;
+  }
 };
 
 std::optional<UserSession> StoredSession() {
@@ -106,18 +124,12 @@ std::optional<UserSession> StoredSession() {
 }
 
 struct ReferenceServerTest : ::testing::Test {
-  server::testing::ServerFixture server;
-
-  int Commands(const std::string& command) {
-    int n = 0;
-    for (auto& line : server.LogLines())
-      n += line.find(" command=" + command + " ") != std::string::npos;
-    return n;
-  }
+  testing::ReferenceServer reference{std::string(CATALOGUE_TESTDATA) + "/json"};
+  const std::string& url() const { return reference.url(); }
 };
 
 TEST_F(ReferenceServerTest, MixedCaseSignInIsLowerCasedAndSignsInWithSessionRecord) {
-  Accounts a(server.url);
+  Accounts a(url());
   auto reg = a.Register("Rider", "Kai.Rider@Example.COM", "first secret");
   EXPECT_TRUE(reg.ok) << reg.message;
   EXPECT_EQ(reg.message, "Account created");
@@ -147,7 +159,7 @@ TEST_F(ReferenceServerTest, MixedCaseSignInIsLowerCasedAndSignsInWithSessionReco
 }
 
 TEST_F(ReferenceServerTest, AFailedSignInWritesTheSessionRecordButLeavesTheUserSignedOut) {
-  Accounts a(server.url);
+  Accounts a(url());
   ASSERT_TRUE(a.Register("Rider", "kai@example.com", "right").ok);
   a.Login("kai@example.com", "wrong");
   EXPECT_FALSE(a.t.api->LocalUser());
@@ -161,12 +173,11 @@ TEST_F(ReferenceServerTest, AFailedSignInWritesTheSessionRecordButLeavesTheUserS
   ASSERT_TRUE(session);
   EXPECT_EQ(session->Id(), "kai@example.com");
   // And an update without a signed-in user goes nowhere.
-  EXPECT_EQ(a.Update("A", "B", "wrong", "new").message, "Error");
-  EXPECT_EQ(Commands("update_user"), 0);
+  EXPECT_EQ(a.RefusedUpdate("wrong"), "Error");
 }
 
 TEST_F(ReferenceServerTest, RegisteringNeitherSignsInNorWritesTheSessionAndReportsRefusals) {
-  Accounts a(server.url);
+  Accounts a(url());
   auto first = a.Register("Rider", "kai@example.com", "secret");
   EXPECT_TRUE(first.ok);
   EXPECT_FALSE(a.t.api->logged);
@@ -180,15 +191,12 @@ TEST_F(ReferenceServerTest, RegisteringNeitherSignsInNorWritesTheSessionAndRepor
 }
 
 TEST_F(ReferenceServerTest, AccountUpdateChecksTheCurrentPasswordThenChangesNamesAndPassword) {
-  Accounts a(server.url);
+  Accounts a(url());
   ASSERT_TRUE(a.Register("Kai", "kai@example.com", "old pass").ok);
   a.Login("kai@example.com", "old pass");
   ASSERT_TRUE(a.t.api->logged);
 
-  auto refused = a.Update("Kai", "Rider", "not it", "new pass");
-  EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.message, "Incorrect current password");
-  EXPECT_EQ(Commands("update_user"), 0);  // nothing was sent
+  EXPECT_EQ(a.RefusedUpdate("not it"), "Incorrect current password");
 
   auto updated = a.Update("Kaia", "Rider", "old pass", "new pass");
   EXPECT_TRUE(updated.ok) << updated.message;
@@ -213,7 +221,7 @@ TEST_F(ReferenceServerTest, AccountUpdateChecksTheCurrentPasswordThenChangesName
 }
 
 TEST_F(ReferenceServerTest, SignOutClearsTheUserAndTheSessionAndUpdatesFailWithError) {
-  Accounts a(server.url);
+  Accounts a(url());
   ASSERT_TRUE(a.Register("Kai", "kai@example.com", "pass").ok);
   a.Login("kai@example.com", "pass");
   ASSERT_TRUE(a.t.api->logged);
@@ -226,10 +234,7 @@ TEST_F(ReferenceServerTest, SignOutClearsTheUserAndTheSessionAndUpdatesFailWithE
   EXPECT_EQ(a.userChangedRaised, 2);
   EXPECT_FALSE(engine::Files::Exists(SaveLoad::PathOf(SaveLoad::DataFilename)));
 
-  auto after = a.Update("Kai", "Rider", "pass", "pass");
-  EXPECT_FALSE(after.ok);
-  EXPECT_EQ(after.message, "Error");
-  EXPECT_EQ(Commands("update_user"), 0);
+  EXPECT_EQ(a.RefusedUpdate("pass"), "Error");
 }
 
 TEST(AccountsOfflineTest, SignInWithoutAServerReportsAMissingConnection) {
