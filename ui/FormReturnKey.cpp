@@ -37,7 +37,10 @@ void FormReturnKey::LateUpdate() {
   size_t next = static_cast<size_t>(pending_);
   pending_ = -1;
   if (next < inputs.size()) {
-    if (inputs[next]) inputs[next]->Select();
+    if (inputs[next]) {
+      inputs[next]->Select();  // the event system's selection follows, when there is one
+      inputs[next]->ActivateInputField();
+    }
   } else {
     onSubmit.Invoke();
   }
