@@ -1,7 +1,7 @@
 #include "ui/AccountScreenTypes.h"
 
+#include "engine/events/MethodRegistry.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scenefile/MethodRegistry.h"
 #include "ui/AuthPanel.h"
 #include "ui/BtnCreateAccount.h"
 #include "ui/BtnLogin.h"
