@@ -107,6 +107,22 @@ class UIManager : public engine::Component {
   // The tab of a category, wherever the tab row placed it.
   BtnShowCategory* CategoryTab(int categoryId) const;
 
+  // --- accounts
+  engine::Ptr<engine::Node> panel_LoginOrRegister;
+  engine::Ptr<engine::Node> loginBtn;
+  engine::Ptr<engine::Node> myRackBtn;
+  engine::Ptr<engine::Node> logoutBtn;
+  engine::Ptr<engine::Node> loginPanel;  // "Panel_LoginForm" holds the user name and password
+  engine::Ptr<engine::Node> loginPanel2;
+  engine::Ptr<engine::Node> registerPanel;
+  // Signs in with what the login panel's fields hold.
+  void BtnLogin();
+  void SwitchLoginToMyRackBtn();
+  void Logout();
+  void HideLoginPanel();
+  void HideloginOrRegisterPanel();
+  void HideRegisterPanel();
+
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
