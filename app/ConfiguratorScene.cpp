@@ -18,6 +18,7 @@
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
+#include "ui/PickerTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
 #include "view/ARManager.h"
@@ -28,6 +29,7 @@ namespace scooter {
 void ConfiguratorScene::RegisterTypes() {
   engine::RenderTypes::Register();
   SharedValueTypes::Register();
+  PickerTypes::Register();
   engine::TypeRegistry::RegisterComponent<UIManager>();
   AssemblyTypes::Register();
   ViewTypes::Register();
