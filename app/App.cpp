@@ -15,8 +15,8 @@
 #include "engine/device/ARSession.h"
 #include "engine/device/Application.h"
 #include "engine/device/Settings.h"
-#include "engine/device/UrlOpener.h"
 #include "engine/device/SimulatedFloorAR.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderTarget.h"
@@ -140,6 +140,7 @@ int App::Run(const AppOptions& o) {
         }
         break;
       }
+      window->SetScreenSaverEnabled(!Application::screenNeverSleeps());
       float dt = 1.0f / 60.0f;
       if (!o.headless) {
         auto now = Clock::now();
@@ -152,7 +153,8 @@ int App::Run(const AppOptions& o) {
       if (o.frames > 0 && frame >= o.frames) {
         if (!waitForIdle || idle()) break;
         if (frame >= o.frames + kIdleWaitFrames) {
-          Log::Warning("Still loading after " + std::to_string(frame) + " frames; picturing it as it is");
+          Log::Warning("Still loading after " + std::to_string(frame) +
+                       " frames; picturing it as it is");
           break;
         }
       }

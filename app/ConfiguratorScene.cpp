@@ -7,6 +7,7 @@
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
+#include "capture/CaptureTypes.h"
 #include "catalogue/ServerAPI.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
@@ -19,10 +20,12 @@
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
+#include "ui/PickerTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
 #include "ui/UITypes.h"
 #include "view/ARManager.h"
+#include "view/ViewTypes.h"
 
 namespace scooter {
 
@@ -31,8 +34,10 @@ void ConfiguratorScene::RegisterTypes() {
   engine::RegisterWidgetTypes();
   SharedValueTypes::Register();
   UITypes::Register();
+  PickerTypes::Register();
   AssemblyTypes::Register();
-  engine::TypeRegistry::RegisterComponent<ARManager>();
+  ViewTypes::Register();
+  CaptureTypes::Register();
   engine::TypeRegistry::RegisterComponent<LoadManager>();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
 }
@@ -61,8 +66,8 @@ std::string ConfiguratorScene::SceneFile() {
 
 bool ConfiguratorScene::Idle() const {
   if (!ui || !builder) return true;
-  bool indicatorUp = ui->configLoadingBarCounter > 0 ||
-                     (ui->loadingBarLogin && ui->loadingBarLogin->activeSelf());
+  bool indicatorUp =
+      ui->configLoadingBarCounter > 0 || (ui->loadingBarLogin && ui->loadingBarLogin->activeSelf());
   return !indicatorUp && engine::Http::ActiveCount() == 0 && builder->RunningTaskCount() == 0;
 }
 

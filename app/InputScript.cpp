@@ -81,18 +81,28 @@ bool ToCount(const std::string& s, int& out) {
 // The SDL key names a script may use.
 engine::KeyCode KeyFromName(const std::string& name) {
   using engine::KeyCode;
-  static const std::pair<const char*, KeyCode> named[] = {
-      {"Escape", KeyCode::Escape},       {"AC Back", KeyCode::Escape},
-      {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
-      {"Return", KeyCode::Return},       {"Enter", KeyCode::Return},
-      {"Space", KeyCode::Space},         {"Delete", KeyCode::Delete},
-      {"Up", KeyCode::UpArrow},          {"Down", KeyCode::DownArrow},
-      {"Left", KeyCode::LeftArrow},      {"Right", KeyCode::RightArrow},
-      {"Home", KeyCode::Home},           {"End", KeyCode::End},
-      {"PageUp", KeyCode::PageUp},       {"PageDown", KeyCode::PageDown},
-      {"Left Shift", KeyCode::LeftShift}, {"Right Shift", KeyCode::RightShift},
-      {"Left Ctrl", KeyCode::LeftControl}, {"Right Ctrl", KeyCode::RightControl},
-      {"Left Alt", KeyCode::LeftAlt},    {"Right Alt", KeyCode::RightAlt}};
+  static const std::pair<const char*, KeyCode> named[] = {{"Escape", KeyCode::Escape},
+                                                          {"AC Back", KeyCode::Escape},
+                                                          {"Backspace", KeyCode::Backspace},
+                                                          {"Tab", KeyCode::Tab},
+                                                          {"Return", KeyCode::Return},
+                                                          {"Enter", KeyCode::Return},
+                                                          {"Space", KeyCode::Space},
+                                                          {"Delete", KeyCode::Delete},
+                                                          {"Up", KeyCode::UpArrow},
+                                                          {"Down", KeyCode::DownArrow},
+                                                          {"Left", KeyCode::LeftArrow},
+                                                          {"Right", KeyCode::RightArrow},
+                                                          {"Home", KeyCode::Home},
+                                                          {"End", KeyCode::End},
+                                                          {"PageUp", KeyCode::PageUp},
+                                                          {"PageDown", KeyCode::PageDown},
+                                                          {"Left Shift", KeyCode::LeftShift},
+                                                          {"Right Shift", KeyCode::RightShift},
+                                                          {"Left Ctrl", KeyCode::LeftControl},
+                                                          {"Right Ctrl", KeyCode::RightControl},
+                                                          {"Left Alt", KeyCode::LeftAlt},
+                                                          {"Right Alt", KeyCode::RightAlt}};
   for (auto& [n, k] : named)
     if (name == n) return k;
   if (name.size() == 1) {
@@ -113,20 +123,28 @@ struct Arity {
   const char* name;
   size_t min, max;
 };
-constexpr Arity kCommands[] = {
-    {"wait", 1, 1},       {"wait-idle", 0, 1},      {"tap", 2, 2},      {"tap-node", 1, 1},
-    {"tap-text", 1, 1},   {"scroll-to-text", 1, 1}, {"drag", 4, 5},     {"pinch", 3, 4},
-    {"type", 1, 1},       {"key", 1, 1},            {"screenshot", 1, 1}, {"expect-text", 1, 1},
-    {"expect-no-text", 1, 1}, {"expect-log", 1, 1}};
+constexpr Arity kCommands[] = {{"wait", 1, 1},
+                               {"wait-idle", 0, 1},
+                               {"tap", 2, 2},
+                               {"tap-node", 1, 1},
+                               {"tap-text", 1, 1},
+                               {"scroll-to-text", 1, 1},
+                               {"drag", 4, 5},
+                               {"pinch", 3, 4},
+                               {"type", 1, 1},
+                               {"key", 1, 1},
+                               {"screenshot", 1, 1},
+                               {"expect-text", 1, 1},
+                               {"expect-no-text", 1, 1},
+                               {"expect-log", 1, 1}};
 
 // The on-screen rectangle a label can be seen in: its own, cut by the screen and by every
 // clipping ancestor. Zero-sized when nothing of it shows.
 engine::UIRect SeenRect(engine::Node* n) {
   auto* rect = n->GetComponent<engine::RectTransform>();
   if (!rect) return {};
-  engine::UIRect seen = rect->WorldRect().Intersect(
-      engine::UIRect(0, 0, static_cast<float>(Input::screenWidth()),
-                     static_cast<float>(Input::screenHeight())));
+  engine::UIRect seen = rect->WorldRect().Intersect(engine::UIRect(
+      0, 0, static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())));
   for (engine::Node* p = n->parent(); p; p = p->parent())
     if (p->GetComponent<engine::RectMask2D>())
       if (auto* r = p->GetComponent<engine::RectTransform>()) seen = seen.Intersect(r->WorldRect());
@@ -139,8 +157,8 @@ bool IsShown(engine::Text* t) {
 
 void Collect(engine::Node* n, const std::string& text, std::vector<engine::Text*>& out) {
   if (!n->activeInHierarchy()) return;
-  if (auto* t = n->GetComponent<engine::Text>(); t && IsShown(t) &&
-                                                 InputScript::VisibleCharacters(t->text) == text)
+  if (auto* t = n->GetComponent<engine::Text>();
+      t && IsShown(t) && InputScript::VisibleCharacters(t->text) == text)
     out.push_back(t);
   for (int i = 0; i < n->childCount(); ++i) Collect(n->GetChild(i), text, out);
 }
@@ -361,7 +379,8 @@ bool InputScript::Run(const Command& c) {
   if (c.name == "tap-text") {
     if (frame_ == 0) {
       auto found = scene ? FindTexts(*scene, c.args[0], true) : std::vector<engine::Text*>{};
-      if (found.empty()) return Fail(c, "no visible element that can be tapped shows \"" + c.args[0] + "\"");
+      if (found.empty())
+        return Fail(c, "no visible element that can be tapped shows \"" + c.args[0] + "\"");
       return tapAt(SeenRect(found.front()->node()).center());
     }
     return playGesture();
@@ -369,7 +388,8 @@ bool InputScript::Run(const Command& c) {
   if (c.name == "scroll-to-text") return ScrollToText(c);
   if (c.name == "drag") {
     if (frame_ == 0) {
-      int frames = c.args.size() > 4 ? std::max(1, static_cast<int>(num(4))) : kDefaultGestureFrames;
+      int frames =
+          c.args.size() > 4 ? std::max(1, static_cast<int>(num(4))) : kDefaultGestureFrames;
       Vector2 a = ToScreen(num(0), num(1)), b = ToScreen(num(2), num(3));
       for (int k = 0; k <= frames; ++k)
         gesture_.push_back({a + (b - a) * (static_cast<float>(k) / static_cast<float>(frames))});
@@ -379,7 +399,8 @@ bool InputScript::Run(const Command& c) {
   }
   if (c.name == "pinch") {
     if (frame_ == 0) {
-      int frames = c.args.size() > 3 ? std::max(1, static_cast<int>(num(3))) : kDefaultGestureFrames;
+      int frames =
+          c.args.size() > 3 ? std::max(1, static_cast<int>(num(3))) : kDefaultGestureFrames;
       Vector2 centre = ToScreen(num(0), num(1));
       float from = ToScreen(150, 0).x, to = from * num(2);
       for (int k = 0; k <= frames; ++k) {
@@ -446,8 +467,7 @@ bool InputScript::ScrollToText(const Command& c) {
   bool inX = !scroll->horizontal || inside(item.x, item.xMax(), view.x, view.xMax());
   bool inY = !scroll->vertical || inside(item.y, item.yMax(), view.y, view.yMax());
   if (inX && inY) return true;
-  if (++scrollTries_ > kScrollTries)
-    return Fail(c, "\"" + c.args[0] + "\" did not come into view");
+  if (++scrollTries_ > kScrollTries) return Fail(c, "\"" + c.args[0] + "\" did not come into view");
   // A drag moves the content with the finger: towards the middle, at most 40 % of the view.
   Vector2 delta = view.center() - item.center();
   if (!scroll->horizontal || inX) delta.x = 0;

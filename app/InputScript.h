@@ -38,7 +38,7 @@ class InputScript {
   // What the script needs of the program around it.
   struct Host {
     engine::Scene* scene = nullptr;
-    std::function<bool()> idle;                              // nothing loads now
+    std::function<bool()> idle;                               // nothing loads now
     std::function<bool(const std::string& path)> screenshot;  // the last frame as PNG
   };
 

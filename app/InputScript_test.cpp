@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/App.h"
 #include "engine/core/LogCapture.h"
@@ -33,9 +33,10 @@ TEST(InputScriptTest, AMalformedLineIsRefusedWithItsLineNumberBeforeAnythingRuns
     EXPECT_EQ(error, c.error);
   }
   std::string error;
-  EXPECT_TRUE(InputScript::Parse("  # only comments\n\nwait-idle\nkey Escape\nkey a\n"
-                                 "expect-text \"Say \\\"hi\\\"\\nthere\"\n",
-                                 "s", &error))
+  EXPECT_TRUE(
+      InputScript::Parse("  # only comments\n\nwait-idle\nkey Escape\nkey a\n"
+                         "expect-text \"Say \\\"hi\\\"\\nthere\"\n",
+                         "s", &error))
       << error;
 }
 
@@ -89,11 +90,12 @@ TEST_F(ScriptRunTest, TapsReachTheWidgetsAndCoveredOrHiddenTextsCannotBeTapped) 
             std::string::npos);
   fs::remove_all(o.dataDir);
   std::string shot = (dir / "after.png").string();
-  EXPECT_EQ(Play("wait-idle\ntap-text \"Start building\"\nwait 1\n"
-                 "expect-no-text \"Build your scooter\"\ntap-node /Canvas/BottomSheet/Tabs/Tab_Builds\n"
-                 "wait 1\nexpect-log \"CreateStartScooter()\"\nscreenshot " +
-                 shot + "\n"),
-            0);
+  EXPECT_EQ(
+      Play("wait-idle\ntap-text \"Start building\"\nwait 1\n"
+           "expect-no-text \"Build your scooter\"\ntap-node /Canvas/BottomSheet/Tabs/Tab_Builds\n"
+           "wait 1\nexpect-log \"CreateStartScooter()\"\nscreenshot " +
+           shot + "\n"),
+      0);
   EXPECT_TRUE(fs::exists(shot));
 }
 

@@ -133,8 +133,8 @@ TEST(ConfiguratorShotTest, ShowsTheAssembledDefaultScooterInTheBuildView) {
   o.dataDir = (dir / "data").string();
   o.script = (dir / "shot.script").string();
   std::string shotFile = (dir / "shot.png").string();
-  std::ofstream(o.script) << "wait-idle\ntap-text \"Start building\"\nwait 2\nscreenshot " << shotFile
-                          << "\n";
+  std::ofstream(o.script) << "wait-idle\ntap-text \"Start building\"\nwait 2\nscreenshot "
+                          << shotFile << "\n";
   ASSERT_EQ(App::Run(o), 0);
   std::ifstream in(shotFile, std::ios::binary);
   std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -9,6 +9,7 @@ void ActiveTab::Fields(engine::FieldVisitor& v) {
   v("catPanel", catPanel);
   v("normalColor", normalColor);
   v("activeColor", activeColor);
+  v("activeTextColor", activeTextColor);
   v("isActive", isActive);
   v("text", text);
   v("image", image);
@@ -25,9 +26,8 @@ void ActiveTab::Onclick() {
 
 void ActiveTab::Activate() {
   if (engine::Node* parent = node()->parent())
-    for (int i = 0; i < parent->childCount(); ++i)
-      if (auto* tab = parent->GetChild(i)->GetComponent<ActiveTab>(); tab && tab != this)
-        tab->SetActive(false);
+    for (auto& sibling : parent->children())
+      if (auto* tab = sibling->GetComponent<ActiveTab>(); tab && tab != this) tab->SetActive(false);
   SetActive(true);
 }
 
@@ -40,7 +40,7 @@ void ActiveTab::Deactivate() {
 void ActiveTab::SetActive(bool active) {
   isActive = active;
   if (catPanel) catPanel->SetActive(active);
-  if (text) text->color = active ? engine::Vector4(1, 1, 1, 1) : normalColor;
+  if (text) text->color = active ? activeTextColor : normalColor;
   if (image) image->color = active ? activeColor : normalColor;
 }
 

@@ -11,22 +11,21 @@ class Graphic;
 
 namespace scooter {
 
-// A tab of the screen's main tab bar: opens its page and closes the pages of its sibling tabs.
+// A tab of the screen's main tab bar: one of its siblings is open at a time, and an open
+// tab closes again when tapped.
 class ActiveTab : public engine::Component {
   ENGINE_COMPONENT(ActiveTab)
  public:
-  engine::Ptr<engine::Node> catPanel;  // the page this tab opens
+  engine::Ptr<engine::Node> catPanel;
   engine::Vector4 normalColor{1, 1, 1, 1};
-  engine::Vector4 activeColor{1, 1, 1, 1};
+  engine::Vector4 activeColor{0.07843138f, 0.7137255f, 0.9411765f, 1};
+  engine::Vector4 activeTextColor{1, 1, 1, 1};
   bool isActive = false;
   engine::Ptr<engine::Graphic> text;
   engine::Ptr<engine::Graphic> image;
 
-  // Closes the tab when open, else opens it.
   void Onclick();
-  // Opens this tab and closes every other tab under the same parent.
   void Activate();
-  // Closes the page and leaves the colours as they are.
   void Deactivate();
   void SetActive(bool active);
 

@@ -4,14 +4,21 @@
 
 namespace scooter {
 
-void BtnShowOptions::Start() {
-  engine::Ptr<engine::Node> self(node());
-  if (std::find(goRefs.begin(), goRefs.end(), self) == goRefs.end()) goRefs.push_back(self);
+std::vector<engine::Ptr<engine::Node>>& BtnShowOptions::goRefs() {
+  static std::vector<engine::Ptr<engine::Node>> refs;
+  return refs;
 }
 
-void BtnShowOptions::HideAll() {
-  for (auto& ref : goRefs)
-    if (ref) ref->SetActive(false);
+void BtnShowOptions::Hide() {
+  auto& refs = goRefs();
+  std::erase_if(refs, [](const engine::Ptr<engine::Node>& n) { return !n; });
+  for (auto& n : refs) n->SetActive(false);
+}
+
+void BtnShowOptions::Start() {
+  auto& refs = goRefs();
+  std::erase_if(refs, [](const engine::Ptr<engine::Node>& n) { return !n; });
+  if (std::find(refs.begin(), refs.end(), node()) == refs.end()) refs.emplace_back(node());
 }
 
 }  // namespace scooter

@@ -8,15 +8,14 @@
 
 namespace scooter {
 
-// The option toggle of a category panel; every one registers itself so a reset of the build
-// can hide them all at once.
+// An option toggle of a category's filter bar; all of them can be hidden at once (when the
+// build is reset nothing is chosen, so no category has options to show).
 class BtnShowOptions : public engine::Component {
   ENGINE_COMPONENT(BtnShowOptions)
  public:
-  static inline std::vector<engine::Ptr<engine::Node>> goRefs;
-
+  static std::vector<engine::Ptr<engine::Node>>& goRefs();
   // Hides every registered option toggle.
-  static void HideAll();
+  static void Hide();
 
  protected:
   void Start() override;

@@ -22,6 +22,7 @@ namespace scooter {
 
 class ActiveTab;
 class BtnChangeProduct;
+class BtnShowCategory;
 struct Product;
 class BackgroundImage;
 class LanguageVariable;
@@ -123,8 +124,6 @@ class UIManager : public engine::Component {
   void SetupUI();
   void UpdatePriceList();
   void UpdateActiveProducts();
-  // Fills or hides a category's option list for `product`.
-  void UpdateOptionPanel(engine::Node* optionPanel, const std::shared_ptr<Product>& product);
   void ResetActiveProducts();
   void UpdateUndoRedoBtns();
   void ResetUndoRedoTrash();
@@ -138,6 +137,30 @@ class UIManager : public engine::Component {
   void ResetCameraPos();
   bool OfferToLogInHasBeenShown() const { return offerToLogInHasBeenShown; }
   void SetOfferToLogInHasBeenShown(bool shown) { offerToLogInHasBeenShown = shown; }
+
+  // --- the part picker
+  // Builds the category tabs and panels and a card for every product; runs once.
+  void GanerateCategories();
+  // Fills the option chips of `product` into a category's "Panel_Options", or hides them.
+  void UpdateOptionPanel(engine::Node* optionPanel, const std::shared_ptr<Product>& product);
+  void GenerateBrandsList(const std::vector<int>& brandIds, engine::Node* panel);
+  void GenerateColorList(const std::vector<std::string>& colors, engine::Node* panel);
+  // Re-reads the compatibility flags of a category's cards.
+  void UpdateCategoryCompality(int categoryId);
+  // Counts outstanding compatibility refreshes; the indicator is up while any are.
+  void SetCompatibilityUpdateVisibility(bool b, int catID);
+  static std::string GetCategoryFormatedName(const std::string& name);
+  // The tab of a category, wherever the tab row placed it.
+  BtnShowCategory* CategoryTab(int categoryId) const;
+
+  // --- accounts (the login panel's "Panel_LoginForm" holds the user name and password)
+  // Signs in with what the login panel's fields hold.
+  void BtnLogin();
+  void SwitchLoginToMyRackBtn();
+  void Logout();
+  void HideLoginPanel();
+  void HideloginOrRegisterPanel();
+  void HideRegisterPanel();
 
   void Fields(engine::FieldVisitor& v) override;
 

@@ -1,10 +1,7 @@
 #include "ui/UITypes.h"
 
+#include "engine/events/MethodRegistry.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scenefile/MethodRegistry.h"
-#include "ui/ActiveTab.h"
-#include "ui/BtnChangeProduct.h"
-#include "ui/BtnShowOptions.h"
 #include "ui/UIManager.h"
 
 namespace scooter {
@@ -21,15 +18,6 @@ void UITypes::Register() {
   MethodRegistry::Add<UIManager>("ResetCameraPos", &UIManager::ResetCameraPos);
   MethodRegistry::Add<UIManager>("ShowStartLoadingPanel", &UIManager::ShowStartLoadingPanel);
   MethodRegistry::Add<UIManager>("HideStartLoadingPanel", &UIManager::HideStartLoadingPanel);
-
-  TypeRegistry::RegisterComponent<ActiveTab>();
-  MethodRegistry::Add<ActiveTab>("Onclick", &ActiveTab::Onclick);
-  MethodRegistry::Add<ActiveTab>("Activate", &ActiveTab::Activate);
-  MethodRegistry::Add<ActiveTab>("Deactivate", &ActiveTab::Deactivate);
-  MethodRegistry::Add<ActiveTab>("SetActive", &ActiveTab::SetActive);
-
-  TypeRegistry::RegisterComponent<BtnChangeProduct>();
-  TypeRegistry::RegisterComponent<BtnShowOptions>();
 }
 
 }  // namespace scooter

@@ -2,8 +2,8 @@
 
 namespace scooter {
 
-// Makes the screen's component types creatable by name and their methods callable from scene
-// actions ("ActiveTab.Onclick", "UIManager.BtnUndo").
+// Makes the screen controller's types creatable by name and its methods callable from scene
+// actions ("UIManager.BtnUndo").
 class UITypes {
  public:
   static void Register();
