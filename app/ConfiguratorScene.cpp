@@ -14,6 +14,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scenefile/SceneLoader.h"
+#include "tools/AuthoringTypes.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
@@ -31,6 +32,7 @@ void ConfiguratorScene::RegisterTypes() {
   engine::TypeRegistry::RegisterComponent<ARManager>();
   engine::TypeRegistry::RegisterComponent<LoadManager>();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
+  AuthoringTypes::Register();
 }
 
 namespace {
