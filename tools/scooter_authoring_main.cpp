@@ -1,16 +1,23 @@
 // The configurator's authoring tools without a window, for the content build:
 //
 //   scooter-authoring render-variants OUT [--angles 0,3,6] [--angles-count N] [--products IDS]
-//                     [--fake] [--resume] [--width W] [--height H] [--scale S]
+//                     [--fake] [--resume] [--width W] [--height H] [--scale S] [--jobs N]
 //   scooter-authoring completes DIR
 //
 // Both start the configurator's scene (catalogue, part loader, builder) headless; every
 // configurator setting applies (--content-dir, --data-dir, --production-server URL, ...).
 // render-variants runs the variant renderer into OUT/screens/{angle}; Ctrl+C stops it after
-// the picture in hand and --resume carries on with the angles not yet done. completes reads
+// the picture in hand and --resume carries on with the angles not yet done. With --jobs N each
+// angle is rendered by a process of its own, N at a time. completes reads
 // DIR/completes_3.txt and writes DIR/completes_3.json and DIR/products.json anew.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -62,10 +69,56 @@ std::optional<std::vector<int>> IntList(const std::string& text) {
   return out;
 }
 
+// Runs this program once per angle, `jobs` at a time, with the same arguments but for
+// --jobs and --angles; the exit code is the worst of theirs.
+int RenderInProcesses(int argc, char** argv, const std::vector<int>& angles, int jobs) {
+  std::vector<std::string> base;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if ((a == "--jobs" || a == "--angles") && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    base.push_back(a);
+  }
+  int worst = 0;
+  size_t next = 0;
+  int running = 0;
+  while (next < angles.size() || running > 0) {
+    while (running < jobs && next < angles.size() && !interrupted) {
+      std::vector<std::string> args = base;
+      args.push_back("--angles");
+      args.push_back(std::to_string(angles[next++]));
+      std::vector<char*> cargs{const_cast<char*>("/proc/self/exe")};
+      for (auto& a : args) cargs.push_back(a.data());
+      cargs.push_back(nullptr);
+      pid_t pid = 0;
+      if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, cargs.data(), environ) != 0) {
+        std::fprintf(stderr, "scooter-authoring: cannot start a render process\n");
+        worst = 1;
+        next = angles.size();
+        break;
+      }
+      ++running;
+    }
+    if (running == 0) break;
+    int status = 0;
+    if (::wait(&status) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    --running;
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    worst = std::max(worst, code);
+  }
+  if (interrupted && next < angles.size()) worst = std::max(worst, 3);
+  return worst;
+}
+
 struct Options {
   std::string command, target;
   std::vector<int> angles, products;
-  int anglesCount = 12, width = 600, height = 750;
+  int anglesCount = 12, width = 600, height = 750, jobs = 0;
   float scale = 1;
   bool fake = false, resume = false;
 };
@@ -106,6 +159,8 @@ int main(int argc, char** argv) {
       (a == "--angles" ? o.angles : o.products) = *list;
     } else if (a == "--angles-count") {
       if (!number(o.anglesCount, 1, 360)) return Usage("--angles-count needs 1 to 360");
+    } else if (a == "--jobs") {
+      if (!number(o.jobs, 1, 64)) return Usage("--jobs needs 1 to 64");
     } else if (a == "--width") {
       if (!number(o.width, 16, 8192)) return Usage("--width needs 16 to 8192");
     } else if (a == "--height") {
@@ -132,6 +187,15 @@ int main(int argc, char** argv) {
   }
   if ((o.command != "render-variants" && o.command != "completes") || o.target.empty())
     return Usage("a command and its folder are needed");
+
+  if (o.command == "render-variants" && o.jobs > 0) {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::vector<int> list = o.angles;
+    if (list.empty())
+      for (int a = 0; a < o.anglesCount; ++a) list.push_back(a);
+    return RenderInProcesses(argc, argv, list, o.jobs);
+  }
 
   engine::Log::SetEcho(true);
   engine::WindowOptions wo;
