@@ -603,9 +603,11 @@ void ScooterControler::AddPointToJson(JsonBuilder& n, Node* part, const std::str
     Log::Warning("ScooterControler: \"" + part->name() + "\" has no \"" + nodeName + "\"");
     return;
   }
+  // From the picture's top-left corner: its top edge is the top of row max y, one pixel above
+  // that row's bottom, as "_BoardPoint" measures from the frame's top edge.
   Vector3 s = renderCamera->WorldToScreenPoint(point->position());
   n.Set(nodeName, PointJson((s.x - static_cast<float>(lastImgSize[0])) / scale,
-                            (static_cast<float>(lastImgSize[3]) - s.y) / scale));
+                            (static_cast<float>(lastImgSize[3] + 1) - s.y) / scale));
 }
 
 JsonBuilder ScooterControler::Entry(
