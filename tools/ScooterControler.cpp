@@ -10,6 +10,7 @@
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
 #include "catalogue/CategoryIDHelper.h"
+#include "catalogue/PartCategories.h"
 #include "catalogue/Product.h"
 #include "catalogue/ProductOption.h"
 #include "catalogue/ServerAPI.h"
@@ -57,37 +58,20 @@ Ptr<Node> TemplateAt(const std::vector<Ptr<Node>>& list, int index) {
 // variants must know this SKU (else the picture would carry the wrong colour under its
 // name); a griptape that has variant textures must have one for it.
 bool ColourApplies(const ScooterBuilder& b, const Product& product, const ProductOptionValue& v) {
-  auto knows = [&v](const Node* n) {
-    auto* colours = n ? n->GetComponent<ChangeColorOption>() : nullptr;
-    if (!colours || colours->options.empty()) return true;
-    return std::any_of(colours->options.begin(), colours->options.end(),
-                       [&v](const auto& o) { return o && o->sku == v.sku; });
-  };
-  switch (product.category) {
-    case CategoryIDHelper::Board:
-      return knows(b.deck.get());
-    case CategoryIDHelper::Fork:
-      return knows(b.fork.get());
-    case CategoryIDHelper::Wheels:
-      return knows(b.frontWheel.get());
-    case CategoryIDHelper::Bar:
-      return knows(b.handlebar.get());
-    case CategoryIDHelper::Clamp:
-    case CategoryIDHelper::Compression:
-      return knows(b.clamp.get());
-    case CategoryIDHelper::Headset:
-      return knows(b.headset.get());
-    case CategoryIDHelper::Grips:
-      return knows(b.leftGrip.get());
-    case CategoryIDHelper::Griptape: {
-      LoadManager* lm = LoadManager::Instance();
-      Ptr<Node> tmpl = lm ? TemplateAt(lm->griptapesPrefabs, b.griptapeIndex) : nullptr;
-      auto* options = tmpl ? tmpl->GetComponent<GriptapeOptions>() : nullptr;
-      return !options || options->GetTexture(v) != nullptr;
-    }
-    default:
-      return false;
+  const PartCategory* row = PartCategories::ById(product.category);
+  if (!row) return false;
+  if (row->recolour) {
+    LoadManager* lm = LoadManager::Instance();
+    Ptr<Node> tmpl = lm ? TemplateAt(lm->*row->prefabs, b.*row->index) : nullptr;
+    auto* options = tmpl ? tmpl->GetComponent<GriptapeOptions>() : nullptr;
+    return !options || options->GetTexture(v) != nullptr;
   }
+  if (!row->nodes[0]) return false;
+  const Node* n = (b.*row->nodes[0]).get();
+  auto* colours = n ? n->GetComponent<ChangeColorOption>() : nullptr;
+  if (!colours || colours->options.empty()) return true;
+  return std::any_of(colours->options.begin(), colours->options.end(),
+                     [&v](const auto& o) { return o && o->sku == v.sku; });
 }
 
 // The render target holds colour multiplied by coverage at the parts' edges (the resolve
@@ -108,10 +92,7 @@ void Unpremultiply(engine::PixelBuffer& p) {
 struct ScooterControler::Stage {
   const char* title;
   bool ScooterControler::*enabled;
-  std::vector<std::shared_ptr<Product>> ServerAPI::*list;
-  std::vector<Ptr<Node>> LoadManager::*prefabs;
-  Ptr<Node> LoadManager::*defaultPart;
-  void (ScooterBuilder::*change)(int);
+  int categoryId;
   void (ScooterControler::*save)(int, const std::string&, const std::string&, const std::string&,
                                  bool);
   bool resetAtEnd;
@@ -277,11 +258,8 @@ engine::Task ScooterControler::RunPartTask(void (ScooterBuilder::*change)(int), 
 }
 
 engine::Task ScooterControler::ResetBuild() {
-  for (auto change : {&ScooterBuilder::ChangeBoard, &ScooterBuilder::ChangeFork,
-                      &ScooterBuilder::ChangeWheels, &ScooterBuilder::ChangeHeadset,
-                      &ScooterBuilder::ChangeClamp, &ScooterBuilder::ChangeHandlebar,
-                      &ScooterBuilder::ChangeGrips, &ScooterBuilder::ChangeGriptape})
-    co_await RunPartTask(change, 0);
+  for (const PartCategory& row : PartCategories::All())
+    if (row.change) co_await RunPartTask(row.reset, 0);
 }
 
 bool ScooterControler::Wanted(const Product& product) const {
@@ -318,21 +296,16 @@ engine::Task ScooterControler::CreateAllImages(std::string variant) {
                 (static_cast<float>(renderCamera->pixelHeight()) - board.y) / scale));
 
   static const Stage stages[] = {
-      {"forks", &ScooterControler::renderForks, &ServerAPI::allForks, &LoadManager::forkPrefabs,
-       &LoadManager::defaultFork, &ScooterBuilder::ChangeFork, &ScooterControler::SaveForkImage,
-       true},
-      {"wheels", &ScooterControler::renderWheels, &ServerAPI::allWheels, &LoadManager::wheelPrefabs,
-       &LoadManager::defaultWheel, &ScooterBuilder::ChangeWheels,
+      {"forks", &ScooterControler::renderForks, CategoryIDHelper::Fork,
+       &ScooterControler::SaveForkImage, true},
+      {"wheels", &ScooterControler::renderWheels, CategoryIDHelper::Wheels,
        &ScooterControler::SaveWheelsImage, true},
-      {"headsets", &ScooterControler::renderHeadsets, &ServerAPI::allHeadsets,
-       &LoadManager::headsetPrefabs, &LoadManager::defaultHeadset, &ScooterBuilder::ChangeHeadset,
+      {"headsets", &ScooterControler::renderHeadsets, CategoryIDHelper::Headset,
        &ScooterControler::SaveHeadsetImage, true},
-      {"clamps", &ScooterControler::renderClamps, &ServerAPI::allClamps, &LoadManager::clampPrefabs,
-       &LoadManager::defaultClamp, &ScooterBuilder::ChangeClamp, &ScooterControler::SaveClampImage,
-       true},
-      {"handlebars", &ScooterControler::renderHandlebars, &ServerAPI::allHandlebars,
-       &LoadManager::handlebarPrefabs, &LoadManager::defaultHandlebar,
-       &ScooterBuilder::ChangeHandlebar, &ScooterControler::SaveHandlebarImage, false},
+      {"clamps", &ScooterControler::renderClamps, CategoryIDHelper::Clamp,
+       &ScooterControler::SaveClampImage, true},
+      {"handlebars", &ScooterControler::renderHandlebars, CategoryIDHelper::Bar,
+       &ScooterControler::SaveHandlebarImage, false},
   };
   co_await DeckStage(dir);
   for (const Stage& stage : stages) {
@@ -389,10 +362,11 @@ engine::Task ScooterControler::DeckStage(std::string dir) {
 engine::Task ScooterControler::RunStage(const Stage& stage, std::string dir) {
   ServerAPI* api = ServerAPI::Instance();
   LoadManager* lm = LoadManager::Instance();
+  const PartCategory& row = *PartCategories::ById(stage.categoryId);
   (this->*stage.save)(-1, "null", "null", dir, true);
   co_await engine::NextFrame{};
   if (!(this->*stage.enabled) || !api || !lm) co_return;
-  auto products = api->*stage.list;
+  auto products = api->*row.list;
   for (int i = 0; i < static_cast<int>(products.size()); ++i) {
     if (stop_) co_return;
     const std::shared_ptr<Product> product = products[i];
@@ -400,14 +374,14 @@ engine::Task ScooterControler::RunStage(const Stage& stage, std::string dir) {
     ShowProgress(std::string(stage.title) + " " + std::to_string(i + 1) + "/" +
                  std::to_string(products.size()) + ": " + product->name);
     co_await lm->LoadPartAsync(product);
-    Ptr<Node> tmpl = TemplateAt(lm->*stage.prefabs, i);
-    if (!tmpl || tmpl == lm->*stage.defaultPart) continue;
-    co_await RunPartTask(stage.change, product->id);
+    Ptr<Node> tmpl = TemplateAt(lm->*row.prefabs, i);
+    if (!tmpl || tmpl == lm->*row.defaultPart) continue;
+    co_await RunPartTask(row.change, product->id);
     IterateColors(*product, [&](const std::string& sku, const std::string& name) {
       (this->*stage.save)(i, sku, name, dir, false);
     });
   }
-  if (stage.resetAtEnd) co_await RunPartTask(stage.change, 0);
+  if (stage.resetAtEnd) co_await RunPartTask(row.reset, 0);
 }
 
 engine::Task ScooterControler::GripsStage(std::string dir) {
