@@ -17,6 +17,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/widgets/Widgets.h"
+#include "tools/AuthoringTypes.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
@@ -40,6 +41,7 @@ void ConfiguratorScene::RegisterTypes() {
   CaptureTypes::Register();
   engine::TypeRegistry::RegisterComponent<LoadManager>();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
+  AuthoringTypes::Register();
 }
 
 namespace {
