@@ -423,7 +423,6 @@ std::string UIManager::GetCategoryFormatedName(const std::string& name) {
   return it != singular.end() ? it->second : name;
 }
 
-
 // --- accounts
 
 void UIManager::BtnLogin() {
