@@ -7,6 +7,7 @@
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
+#include "capture/CaptureTypes.h"
 #include "catalogue/ServerAPI.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
@@ -21,6 +22,7 @@
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
 #include "view/ARManager.h"
+#include "view/ViewTypes.h"
 
 namespace scooter {
 
@@ -30,7 +32,8 @@ void ConfiguratorScene::RegisterTypes() {
   PickerTypes::Register();
   engine::TypeRegistry::RegisterComponent<UIManager>();
   AssemblyTypes::Register();
-  engine::TypeRegistry::RegisterComponent<ARManager>();
+  ViewTypes::Register();
+  CaptureTypes::Register();
   engine::TypeRegistry::RegisterComponent<LoadManager>();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
 }
