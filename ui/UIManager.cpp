@@ -31,6 +31,7 @@
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
+#include "view/CameraCtrl.h"
 
 namespace scooter {
 
@@ -272,18 +273,34 @@ void UIManager::SwitchToPartsTab() {
   if (partsTabToResetAR) partsTabToResetAR->Onclick();
 }
 
+CameraCtrl* UIManager::OrbitCamera() const {
+  return mainCamera ? mainCamera->GetComponent<CameraCtrl>() : nullptr;
+}
+
 void UIManager::LockCameraView() {
   Log::Info("LockCameraView()");
-  Log::Info("UIManager.LockCameraView(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) {
+    orbit->canRotate = false;
+    orbit->wantDistance = 2.6f;
+    orbit->wantedRotationAngleX = -224;
+    orbit->wantedRotationAngleY = 9.4f;
+    orbit->camShiftX = -0.0426f;
+    orbit->camShiftY = 0.1225f;
+  }
 }
 
 void UIManager::UnlockCameraView() {
   Log::Info("UnlockCameraView()");
-  Log::Info("UIManager.UnlockCameraView(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) orbit->canRotate = true;
 }
 
 void UIManager::ResetCameraPos() {
-  Log::Info("UIManager.ResetCameraPos(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) {
+    orbit->ResetShift();
+    orbit->wantedRotationAngleX = -129;
+    orbit->wantedRotationAngleY = 8;
+    orbit->wantDistance = 2.6f;
+  }
   engine::Analytics::LogEvent("reset_camera");
 }
 

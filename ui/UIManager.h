@@ -23,6 +23,7 @@ namespace scooter {
 class ActiveTab;
 class BtnChangeProduct;
 class BtnShowCategory;
+class CameraCtrl;
 struct Product;
 class BackgroundImage;
 class LanguageVariable;
@@ -170,6 +171,7 @@ class UIManager : public engine::Component {
 
  private:
   void PlaceBanner(float y);
+  CameraCtrl* OrbitCamera() const;  // on `mainCamera`
   // Every product button under `partsPanel`, hidden ones included.
   std::vector<BtnChangeProduct*> ProductButtons() const;
 
