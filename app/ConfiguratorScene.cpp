@@ -6,6 +6,7 @@
 #include "assembly/AssemblyTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
+#include "assets/AssetTypes.h"
 #include "assets/LoadManager.h"
 #include "capture/CaptureTypes.h"
 #include "catalogue/ServerAPI.h"
@@ -18,6 +19,7 @@
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/widgets/Widgets.h"
 #include "tools/AuthoringTypes.h"
+#include "ui/AccountScreenTypes.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
@@ -37,9 +39,10 @@ void ConfiguratorScene::RegisterTypes() {
   UITypes::Register();
   PickerTypes::Register();
   AssemblyTypes::Register();
+  AssetTypes::Register();
+  AccountScreenTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
-  engine::TypeRegistry::RegisterComponent<LoadManager>();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
   AuthoringTypes::Register();
 }
