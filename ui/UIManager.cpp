@@ -222,10 +222,7 @@ void UIManager::UpdateActiveProducts() {
     for (auto& selected : pm->selectedProducts) {
       if (!selected || !btn->product || selected->id != btn->product->id) continue;
       btn->SetActive(true);
-      // button, list content, viewport, scroll view, category panel
-      engine::Node* categoryPanel = btn->node();
-      for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
-      if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), selected);
+      UpdateOptionPanel(btn->OptionPanel(), selected);
     }
   }
   UpdateUndoRedoBtns();
