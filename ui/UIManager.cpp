@@ -31,6 +31,7 @@
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
+#include "view/BackgroundImage.h"
 #include "view/CameraCtrl.h"
 
 namespace scooter {
@@ -100,6 +101,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("btnUndo", btnUndo);
   v("btnRedo", btnRedo);
   v("btnClear", btnClear);
+  v("backgroundImage", backgroundImage);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
 }
@@ -313,6 +315,14 @@ void UIManager::UpdateIncompleteStatus(bool complete) {
 }
 
 void UIManager::ShowOfferToShare() { SetShown(offerToShare, true); }
+
+void UIManager::ChangeBackground(const std::string& url) {
+  if (backgroundImage) backgroundImage->ChangeBackground(url);
+}
+
+void UIManager::ClearBackground(const engine::Color& color) {
+  if (backgroundImage) backgroundImage->RemoveImage(color);
+}
 
 // --- the part picker
 

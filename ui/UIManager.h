@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ptr.h"
+#include "engine/render/Color.h"
 #include "ui/LanguageCode.h"
 
 namespace engine {
@@ -133,6 +134,9 @@ class UIManager : public engine::Component {
   void SwitchToPartsTab();
   void UpdateIncompleteStatus(bool complete);
   void ShowOfferToShare();
+  // The picture behind the build: a downloaded one, or none and a plain colour.
+  void ChangeBackground(const std::string& url);
+  void ClearBackground(const engine::Color& color);
   void LockCameraView();
   void UnlockCameraView();
   void ResetCameraPos();
