@@ -117,6 +117,7 @@ void UIManager::Start() {
   ShowAvailable(btnRedo, false);
   ShowAvailable(btnUndo, false);
   if (!mainCamera && scene()) mainCamera = scene()->FindDeep("Main Camera");
+  startScreenUp_ = startLoadingPanel && startLoadingPanel->activeSelf();
 
   if (SaveLoad::LoadFromFile(userSettings, SaveLoad::SettingsFilename)) {
     Log::Info("UIManager: settings loaded; the currency text comes with the price list");
@@ -131,6 +132,13 @@ void UIManager::Start() {
 
 void UIManager::Update() {
   if (engine::Input::GetKey(engine::KeyCode::Escape)) engine::Application::Quit();
+  // The start-up screen shown by the layout gives way once the catalogue is read and the
+  // first build has loaded.
+  if (startScreenUp_ && ServerAPI::Instance() && ServerAPI::Instance()->startDataLoaded &&
+      configLoadingBarCounter == 0) {
+    HideStartLoadingPanel();
+    startScreenUp_ = false;
+  }
   if (!needShowMsg) return;
   if (!(animTimer > 0)) {
     ShowNextMsg();

@@ -180,6 +180,7 @@ class UIManager : public engine::Component {
   std::vector<BtnChangeProduct*> ProductButtons() const;
 
   std::string shownText_;
+  bool startScreenUp_ = false;
   static inline UIManager* mInstance = nullptr;
 };
 

@@ -182,7 +182,8 @@ TEST_F(UndoRedoTest, EachButtonIsDimmedExactlyWhenItsActionCannotRun) {
     pm->lastUserActions.assign(static_cast<size_t>(c.actions), UserAction{});
     pm->undoIndex = c.undoIndex;
     pm->selectedProducts.clear();
-    for (int i = 0; i < c.selected; ++i) pm->selectedProducts.push_back(std::make_shared<Product>());
+    for (int i = 0; i < c.selected; ++i)
+      pm->selectedProducts.push_back(std::make_shared<Product>());
     ui->UpdateUndoRedoBtns();
     EXPECT_FLOAT_EQ(undo->color.a, c.undoAlpha) << c.actions << " " << c.undoIndex;
     EXPECT_FLOAT_EQ(redo->color.a, c.redoAlpha) << c.actions << " " << c.undoIndex;
