@@ -3,15 +3,21 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/UserSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ptr.h"
 
+namespace engine {
+class Text;
+}
+
 namespace scooter {
 
 class LanguageVariable;
+struct Product;
 
 // The controller of the configurator screen: the message queue, the loading indicators,
 // the user settings and the screen's reactions to the build.
@@ -71,7 +77,6 @@ class UIManager : public engine::Component {
 
   // --- the build on screen
   void SetupUI();
-  void UpdatePriceList();
   void UpdateActiveProducts();
   void ResetActiveProducts();
   void ResetUndoRedoTrash();
@@ -81,6 +86,22 @@ class UIManager : public engine::Component {
   bool OfferToLogInHasBeenShown() const { return offerToLogInHasBeenShown; }
   void SetOfferToLogInHasBeenShown(bool shown) { offerToLogInHasBeenShown = shown; }
 
+  // --- the price list and the currency
+  engine::Ptr<engine::Node> priceList;  // child 0 kept, child 1 the row template
+  engine::Ptr<engine::Text> currencyDeterminedText;
+  std::vector<std::string> availableCurrencies;  // ISO 4217 codes the shop sells in
+  engine::Ptr<engine::Text> buildTotalText;      // the total pill of the build view
+  engine::Ptr<engine::Text> priceListTotalText;  // the total under the rows
+  engine::Ptr<engine::Text> currencyCodeText;    // the price list's currency button
+
+  // Rebuilds the rows from the catalogue's categories and the selection, and the totals.
+  void UpdatePriceList();
+  // First run: the currency of the device's country when the shop sells in it, else "AUD".
+  void UpdateISOCurrencySymbol();
+  void UpdateDeterminedCurrencyText();
+  // The shopper's choice: remembered, and every price on screen follows it.
+  void SetCurrenyCodeManually(const std::string& currencyCode);
+
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
@@ -89,6 +110,9 @@ class UIManager : public engine::Component {
 
  private:
   void PlaceBanner(float y);
+  void AddPriceRow(engine::Node& rowTemplate, int categoryId, const std::string& categoryName,
+                   const std::shared_ptr<Product>& product);
+  void RemoveFromPriceList(const std::shared_ptr<Product>& product);
 
   std::string shownText_;
   static inline UIManager* mInstance = nullptr;
