@@ -10,6 +10,7 @@
 #include "catalogue/ServerAPI.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/json/JsonNode.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -44,8 +45,8 @@ struct Controllers {
                 "\", \"is_compatible\": " + (id % 3 ? "true" : "false") + "}";
     }
     answer += "]}";
-    products->incompatibleTypes = {"clamp 1", "clamp 2", "clamp 4", "wheels 2", "clamp 2",
-                                   "clamp 4", "clamp 2"};
+    products->incompatibleTypes = {"clamp 1", "clamp 2", "clamp 4", "wheels 2",
+                                   "clamp 2", "clamp 4", "clamp 2"};
   }
 };
 
@@ -64,6 +65,21 @@ BENCHMARK(BM_ServerVerdicts)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+}  // namespace
+
+namespace {
+// The floor of BM_ServerVerdicts: reading the answer alone, without touching the catalogue.
+void BM_ServerVerdictsReadOnly(benchmark::State& state) {
+  Controllers c(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto doc = engine::JsonDocument::Parse(c.answer);
+    int n = 0;
+    for (const engine::JsonNode& e : doc->root()["products"].Elements())
+      n += e.GetInt("id") + e.GetBool("is_compatible");
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_ServerVerdictsReadOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -55,9 +55,8 @@ void ServerAPI::UpdateProductsCompability(std::string_view prJsonString) {
   std::unordered_map<int, Product*> byId;
   byId.reserve(allProducts.size());
   for (auto& p : allProducts) byId.emplace(p->id, p.get());
-  engine::JsonNode products = answer["products"];
-  for (size_t i = 0, n = products.Size(); i < n; ++i) {
-    engine::JsonNode element = products.At(i);
+  // Elements() walks the array once; At(i) would walk it from the start every time.
+  for (const engine::JsonNode& element : answer["products"].Elements()) {
     const int id = element.GetInt("id");
     auto it = byId.find(id);
     if (it == byId.end()) {

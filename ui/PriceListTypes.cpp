@@ -1,7 +1,7 @@
 #include "ui/PriceListTypes.h"
 
+#include "engine/events/MethodRegistry.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scenefile/MethodRegistry.h"
 #include "ui/BtnAddToCart.h"
 #include "ui/BtnCheckout.h"
 #include "ui/BtnShowPrices.h"

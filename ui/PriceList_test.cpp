@@ -8,8 +8,8 @@
 #include "engine/widgets/Dropdown.h"
 #include "ui/BtnAddProductFromCategory.h"
 #include "ui/BtnAddToCart.h"
-#include "ui/BtnShowPrices.h"
 #include "ui/BtnShowCategory.h"
+#include "ui/BtnShowPrices.h"
 #include "ui/PriceListTypes.h"
 #include "ui/testdata/PickerFixture.h"
 
@@ -24,8 +24,8 @@ struct Row {
   bool operator==(const Row&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Row& r) {
-  return os << "{" << r.part << " | " << r.name << " | " << r.variant << " | " << r.price
-            << " | " << r.add << (r.removable ? " | remove}" : "}");
+  return os << "{" << r.part << " | " << r.name << " | " << r.variant << " | " << r.price << " | "
+            << r.add << (r.removable ? " | remove}" : "}");
 }
 
 struct PriceListTest : ::testing::Test {
@@ -69,12 +69,12 @@ struct PriceListTest : ::testing::Test {
       engine::Node* row = list->GetChild(i);
       if (!row->activeSelf()) continue;  // on its way out at the end of the frame
       engine::Node* add = row->Find("Txt_Name/Btn_Add");
-      rows.push_back({row->FindChild("Txt_Part")->GetComponent<engine::Text>()->text,
-                      row->FindChild("Txt_Name")->GetComponent<engine::Text>()->text,
-                      TextOf(row, "Txt_Variant"), TextOf(row, "Txt_Price"),
-                      add->activeSelf() ? add->FindChild("Text")->GetComponent<engine::Text>()->text
-                                        : "",
-                      row->FindChild("Panel_Remove")->activeSelf()});
+      rows.push_back(
+          {row->FindChild("Txt_Part")->GetComponent<engine::Text>()->text,
+           row->FindChild("Txt_Name")->GetComponent<engine::Text>()->text,
+           TextOf(row, "Txt_Variant"), TextOf(row, "Txt_Price"),
+           add->activeSelf() ? add->FindChild("Text")->GetComponent<engine::Text>()->text : "",
+           row->FindChild("Panel_Remove")->activeSelf()});
     }
     return rows;
   }
@@ -93,8 +93,8 @@ struct PriceListTest : ::testing::Test {
 // The fixture catalogue's categories, in its order, with nothing chosen.
 std::vector<Row> EmptyRows() {
   std::vector<Row> rows;
-  for (const char* name : {"Deck", "Fork", "Headset", "Clamp", "Compression", "Bar", "Grips",
-                           "Wheels", "Griptape"})
+  for (const char* name :
+       {"Deck", "Fork", "Headset", "Clamp", "Compression", "Bar", "Grips", "Wheels", "Griptape"})
     rows.push_back({name, "", "", "", std::string("Add ") + name, false});
   return rows;
 }

@@ -149,7 +149,6 @@ void UIManager::SetupUI() {
   UpdatePriceList();
 }
 
-
 void UIManager::UpdateActiveProducts() {
   Log::Info("UIManager.UpdateActiveProducts(): there are no product buttons yet");
 }
@@ -280,8 +279,7 @@ void UIManager::RemoveFromPriceList(const std::shared_ptr<Product>& product) {
     card->DeactivateSiblings();
     engine::Node* categoryPanel = card->node();
     for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
-    if (categoryPanel)
-      UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), card->product);
+    if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), card->product);
     break;
   }
 }
@@ -292,13 +290,11 @@ void UIManager::UpdateISOCurrencySymbol() {
   engine::AndroidBridge& bridge = engine::AndroidBridge::Instance();
   engine::JavaResult locale = bridge.CallStatic("java.util.Locale", "getDefault");
   engine::JavaResult currency =
-      locale.ok() ? bridge.CallStatic("java.util.Currency", "getInstance", {locale.value})
-                  : locale;
-  engine::JavaResult code =
-      currency.ok() ? bridge.Call(currency.AsObject(), "toString") : currency;
+      locale.ok() ? bridge.CallStatic("java.util.Currency", "getInstance", {locale.value}) : locale;
+  engine::JavaResult code = currency.ok() ? bridge.Call(currency.AsObject(), "toString") : currency;
   if (!code.ok()) {
-    Log::Warning("UpdateISOCurrencySymbol: the device's locale has no currency (" +
-                 code.exception + "); AUD");
+    Log::Warning("UpdateISOCurrencySymbol: the device's locale has no currency (" + code.exception +
+                 "); AUD");
   } else if (std::find(availableCurrencies.begin(), availableCurrencies.end(), code.AsString()) !=
              availableCurrencies.end()) {
     settings.currencyCode = code.AsString();
