@@ -59,7 +59,7 @@ struct PriceListTest : ::testing::Test {
   }
   static std::string TextOf(engine::Node* n, const char* name) {
     engine::Node* child = n->FindChild(name);
-    return child && child->activeInHierarchy() ? child->GetComponent<engine::Text>()->text : "";
+    return child && child->activeSelf() ? child->GetComponent<engine::Text>()->text : "";
   }
   // The shown rows, in order (the header and the template are not rows).
   std::vector<Row> Rows() const {
@@ -160,8 +160,8 @@ TEST_F(PriceListTest, ChoosingACurrencyRewritesEveryPriceAndIsRemembered) {
   EXPECT_EQ(Rows()[0].price, "$129.50");
   EXPECT_EQ(Label("Txt_BuildTotal")->text, "Your build \u00B7 $129.50");
   EXPECT_EQ(Label("Panel_Prices/Txt_Currency")->text, "USD");
-  EXPECT_NE(f.Card(101)->priceTMP->text.find("129.50"), std::string::npos)
-      << f.Card(101)->priceTMP->text;
+  EXPECT_EQ(f.Card(101)->priceTMP->text, "<color=#14B6F0><b>129.50</b></color>");
+  EXPECT_EQ(f.Card(102)->priceTMP->text, "Price on request");  // no variant to price it
 
   // Shown again, the window shows the chosen code.
   window->SetActive(false);
@@ -226,7 +226,7 @@ TEST_F(PriceListTest, ShowPricesAndAddToCart) {
   auto* show = page->FindChild("Btn_ShowPrices")->GetComponent<BtnShowPrices>();
   show->OnClick();
   EXPECT_TRUE(panel->activeSelf());
-  EXPECT_NEAR(show->imageToRotate->localEulerAngles().z, 270 - 360, 0.01);
+  EXPECT_NEAR(show->imageToRotate->localEulerAngles().z, 270, 0.01);
   show->OnClick();
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_NEAR(show->imageToRotate->localEulerAngles().z, 90, 0.01);
