@@ -19,6 +19,7 @@
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/PickerTypes.h"
+#include "ui/PriceListTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
 #include "view/ARManager.h"
@@ -30,6 +31,7 @@ void ConfiguratorScene::RegisterTypes() {
   engine::RenderTypes::Register();
   SharedValueTypes::Register();
   PickerTypes::Register();
+  PriceListTypes::Register();
   engine::TypeRegistry::RegisterComponent<UIManager>();
   AssemblyTypes::Register();
   ViewTypes::Register();

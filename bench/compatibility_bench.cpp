@@ -50,6 +50,20 @@ struct Controllers {
   }
 };
 
+void BM_LocalUpdate(benchmark::State& state) {
+  Controllers c(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    c.api->UpdateProductsCompatibility2(45);
+    benchmark::DoNotOptimize(c.api->allProducts.back()->is_compatible);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LocalUpdate)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 void BM_ServerVerdicts(benchmark::State& state) {
   Controllers c(static_cast<int>(state.range(0)));
   for (auto _ : state) {
