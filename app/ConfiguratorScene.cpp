@@ -15,6 +15,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scenefile/SceneLoader.h"
+#include "tools/AuthoringTypes.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
@@ -38,6 +39,7 @@ void ConfiguratorScene::RegisterTypes() {
   CaptureTypes::Register();
   engine::TypeRegistry::RegisterComponent<LoadManager>();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
+  AuthoringTypes::Register();
 }
 
 namespace {
