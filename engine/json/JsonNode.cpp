@@ -90,8 +90,8 @@ std::optional<double> ParseLenientNumber(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   // A digit (or the point) must lead: the parser below would also take "nan" and "inf".
   size_t lead = !text.empty() && text.front() == '-' ? 1 : 0;
-  if (lead >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[lead])) ||
-                               text[lead] == '.'))
+  if (lead >= text.size() ||
+      !(std::isdigit(static_cast<unsigned char>(text[lead])) || text[lead] == '.'))
     return std::nullopt;
   double v = 0;
   auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -174,7 +174,7 @@ std::optional<std::string> MendNumber(std::string_view tok) {
   if (r.ec == std::errc() && std::isfinite(v)) {
     if (!integral) return std::nullopt;
     char buf[64];
-    auto w = std::to_chars(buf, buf + sizeof buf, v);
+    auto w = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     return std::string(buf, w.ptr);
   }
   return std::string("0");
@@ -358,6 +358,16 @@ bool JsonNode::MemberIterator::operator!=(const MemberIterator& other) const {
   if (!live_ || !other.live_) return false;
   return *std::launder(reinterpret_cast<const ObjectIt*>(it_)) !=
          *std::launder(reinterpret_cast<const ObjectIt*>(other.it_));
+}
+
+void JsonNode::VisitMembers(void* ctx, void (*fn)(void*, std::string_view, const JsonNode&)) const {
+  if (type_ != Type::Object) return;
+  for (auto field : ObjectOf(El(element_))) fn(ctx, field.key, Wrap(field.value));
+}
+
+void JsonNode::VisitItems(void* ctx, void (*fn)(void*, const JsonNode&)) const {
+  if (type_ != Type::Array) return;
+  for (element child : ArrayOf(El(element_))) fn(ctx, Wrap(child));
 }
 
 std::vector<JsonNode> JsonNode::Elements() const {

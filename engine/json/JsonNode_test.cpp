@@ -80,11 +80,15 @@ TEST(JsonNodeTest, UnholdableCharactersAndNumbersAreMendedNotFatal) {
     std::string value;  // "v" read as text
   };
   const Case cases[] = {
-      {R"({"v": "a\ud800b"})", "ab"},                     // lone high surrogate
-      {R"({"v": "a\udc00b"})", "ab"},                     // lone low surrogate
+      {R"({"v": "a\ud800b"})", "ab"},                      // lone high surrogate
+      {R"({"v": "a\udc00b"})", "ab"},                      // lone low surrogate
       {R"({"v": "\ud83d\ude00!"})", "\xF0\x9F\x98\x80!"},  // a pair stays
-      {"{\"v\": \"a\xed\xa0\x80" "b\"}", "ab"},  // an encoded surrogate
-      {"{\"v\": \"a\xff" "b\xc3\"}", "ab"},       // stray and cut-short bytes
+      {"{\"v\": \"a\xed\xa0\x80"
+       "b\"}",
+       "ab"},  // an encoded surrogate
+      {"{\"v\": \"a\xff"
+       "b\xc3\"}",
+       "ab"},  // stray and cut-short bytes
       {R"({"v": 1e400})", "0"},
       {R"({"v": -1e400})", "0"},
       {R"({"v": 123456789012345678901234567890})", "1.2345678901234568e+29"},
