@@ -27,11 +27,21 @@ bool Files::DirectoryExists(const std::string& path) {
 }
 
 std::optional<std::string> Files::ReadAllBytes(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return ReadAllBytes(path, std::string::npos);
+}
+
+std::optional<std::string> Files::ReadAllBytes(const std::string& path, size_t maxBytes) {
+  // A bounded read never waits on a pipe that no one writes.
+  const bool bounded = maxBytes != std::string::npos;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (bounded ? O_NONBLOCK : 0));
   if (fd < 0) return std::nullopt;
   std::string out;
   char buf[65536];
   for (;;) {
+    if (out.size() > maxBytes) {
+      ::close(fd);
+      return std::nullopt;
+    }
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -42,6 +52,7 @@ std::optional<std::string> Files::ReadAllBytes(const std::string& path) {
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
+  if (out.size() > maxBytes) return std::nullopt;
   return out;
 }
 
