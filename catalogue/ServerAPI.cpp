@@ -177,7 +177,10 @@ void ServerAPI::Fields(engine::FieldVisitor& v) {
 
 // --- start-up
 
-void ServerAPI::Start() { RunStartupSteps(0); }
+void ServerAPI::Start() {
+  SaveLoad::RemoveStaleTemporaryFiles();
+  RunStartupSteps(0);
+}
 
 void ServerAPI::RunStartupSteps(float delay) {
   if (auto* ui = UIManager::Instance()) {

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -87,6 +89,26 @@ bool Files::WriteAllBytes(const std::string& path, std::string_view bytes) {
   Log::Error("Cannot write " + path + ": " + std::strerror(errno));
   ::unlink(tmp.c_str());
   return false;
+}
+
+int Files::RemoveStaleTemporaries(const std::string& path) {
+  // Temporary names are path + ".tmp" + writer's process id + "_" + a counter.
+  const std::string prefix = FileName(path) + ".tmp";
+  std::string dir = DirectoryName(path);
+  std::error_code ec;
+  int removed = 0;
+  for (const auto& entry : fs::directory_iterator(dir.empty() ? "." : dir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string_view rest = std::string_view(name).substr(prefix.size());
+    long pid = 0;
+    auto r = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (r.ec != std::errc() || r.ptr == rest.data() || *r.ptr != '_' || pid <= 0) continue;
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code rm;
+    if (entry.is_regular_file(rm) && fs::remove(entry.path(), rm)) ++removed;
+  }
+  return removed;
 }
 
 bool Files::AppendAllText(const std::string& path, std::string_view text) {
