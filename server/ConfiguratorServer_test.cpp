@@ -370,7 +370,7 @@ TEST_F(ProtocolTest, ASaveWithMorePartsThanCategoriesIsRefused) {
   std::vector<std::pair<int, std::string>> full(most, {101, "null"});
   ASSERT_EQ(Save(ann.token, "full", full).status, 200);
   const size_t before = server_.storage->AllBuilds().size();
-  for (size_t count : {most + 1, size_t{5000}}) {
+  for (size_t count : {most + 1, size_t{250}}) {  // form posts stop at 8 KB
     std::vector<std::pair<int, std::string>> parts(count, {101, "null"});
     for (int overwrite : {0, 1}) {
       HttpResponse r = Save(ann.token, "huge", parts, overwrite);
