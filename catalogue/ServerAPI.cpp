@@ -9,8 +9,8 @@
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
 #include "catalogue/CatMap.h"
-#include "catalogue/CategoryIDHelper.h"
 #include "catalogue/JsonHelper.h"
+#include "catalogue/PartCategories.h"
 #include "catalogue/SaveLoad.h"
 #include "engine/core/Log.h"
 #include "engine/device/Analytics.h"
@@ -199,15 +199,13 @@ std::string ServerAPI::StartupRequestBody(const std::string& currencyCode) {
                         .Set("currency_code", currencyCode)
                         .Set("products", engine::JsonBuilder::Array())
                         .Set("version", "2");
-  auto envelope =
-      engine::JsonBuilder::Object().Set("command", "get_products").Set("parameters", parameters);
-  return engine::TextEncoding::ToAscii(envelope.ToStructuredText());
+  return engine::TextEncoding::ToAscii(
+      CommandEnvelope("get_products", std::move(parameters)).ToStructuredText());
 }
 
 void ServerAPI::SendStartupRequest() {
-  std::string currency = UIManager::Instance() ? UIManager::Instance()->UserSettings().currencyCode
-                                               : scooter::UserSettings().currencyCode;
-  auto request = engine::HttpRequest::PostForm(serverUrl + "/", StartupRequestBody(currency));
+  auto request =
+      engine::HttpRequest::PostForm(serverUrl + "/", StartupRequestBody(UserCurrencyCode()));
   request.Send();
   // Its own task keeps the transfer alive; nobody waits for it or reads the answer.
   StartTask(Forget(std::move(request)));
@@ -531,15 +529,8 @@ void ServerAPI::BuildCategoryLists() {
     });
     return list;
   };
-  allDecks = build(CategoryIDHelper::Board);
-  allForks = build(CategoryIDHelper::Fork);
-  allWheels = build(CategoryIDHelper::Wheels);
-  allClamps = build(CategoryIDHelper::Clamp);
-  allCompression = build(CategoryIDHelper::Compression);
-  allHandlebars = build(CategoryIDHelper::Bar);
-  allGrips = build(CategoryIDHelper::Grips);
-  allHeadsets = build(CategoryIDHelper::Headset);
-  allGriptapes = build(CategoryIDHelper::Griptape);
+  for (const PartCategory& row : PartCategories::All())
+    if (row.list) this->*row.list = build(row.id);
   auto line = [](const char* label, const std::vector<std::shared_ptr<Product>>& list) {
     return std::string(label) + std::to_string(list.size()) + "\n";
   };
@@ -590,29 +581,11 @@ int ServerAPI::IndexIn(const std::vector<std::shared_ptr<Product>>& list, int id
 }
 
 int ServerAPI::GetProductFromCategoryIndex(int pID, int cID) const {
-  auto category = CatMap::CategoryOf(cID);
-  if (!category) return 0;
-  switch (*category) {
-    case CategoryEnum::DECK:
-      return GetDeckIndex(pID);
-    case CategoryEnum::FORK:
-      return GetForkIndex(pID);
-    case CategoryEnum::BAR:
-      return GetHandlebarIndex(pID);
-    case CategoryEnum::CLAMP:
-      return GetClampIndex(pID);
-    case CategoryEnum::HEADSET:
-      return GetHeadsetIndex(pID);
-    case CategoryEnum::GRIPS:
-      return GetGripIndex(pID);
-    case CategoryEnum::WHEELS:
-      return GetWheelsIndex(pID);
-    case CategoryEnum::GRIPTAPE:
-      return GetGriptapeIndex(pID);
-    case CategoryEnum::SCOOTER:
-      return 0;
-  }
-  return 0;
+  // Only the part types have an index; compression and unknown categories give 0, and so
+  // do complete scooters, which have no list.
+  const PartCategory* row = PartCategories::ById(cID);
+  if (!row || !row->part || !row->list) return 0;
+  return IndexIn(this->*row->list, pID);
 }
 
 int ServerAPI::GetProductOptionIndex(const Product& product, const std::string& optionName) {
@@ -629,6 +602,16 @@ void ServerAPI::DebugLogColorFilterOptions() const {
     for (auto& c : colours) text += c + ", ";
     Log::Info(text);
   }
+}
+
+void ServerAPI::UpdateProductsCompatibility2(int catID) {
+  ProductsManager* selection = ProductsManager::Instance();
+  static const std::vector<std::string> none;
+  const auto& ruledOut =
+      selection && selection->incompatibleTypes ? *selection->incompatibleTypes : none;
+  for (auto& p : allProducts)
+    p->is_compatible = std::find(ruledOut.begin(), ruledOut.end(), p->comp_alg) == ruledOut.end();
+  if (auto* ui = UIManager::Instance()) ui->UpdateCategoryCompality(catID);
 }
 
 }  // namespace scooter

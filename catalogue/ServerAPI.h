@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,10 +11,12 @@
 #include "catalogue/Brand.h"
 #include "catalogue/Category.h"
 #include "catalogue/Configuration.h"
+#include "catalogue/LocalUser.h"
 #include "catalogue/Product.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
 #include "engine/core/Task.h"
+#include "engine/json/JsonBuilder.h"
 
 namespace engine {
 class HttpRequest;
@@ -92,6 +95,51 @@ class ServerAPI : public engine::Component {
   // The body of the start-up product request.
   static std::string StartupRequestBody(const std::string& currencyCode);
 
+  // --- the server command channel
+  // Outcome callbacks of a command; an empty one is skipped.
+  using CommandCallback = std::function<void(const std::string&)>;
+  // The plain POST's outcome: the transport's error text (empty when the transfer
+  // succeeded) and the answer text.
+  using PlainPostCallback =
+      std::function<void(const std::string& error, const std::string& answer)>;
+
+  // The command envelope: "command", then "parameters" and "token" when given, in that order.
+  // Write it with ToStructuredText() for CallPostCommand, ToCompactText() for the plain POST.
+  static engine::JsonBuilder CommandEnvelope(std::string_view command,
+                                             std::optional<engine::JsonBuilder> parameters,
+                                             std::optional<std::string> token = std::nullopt);
+  // Posts one command body (envelope included) as JSON to serverUrl + "/" and reports the
+  // outcome: "Network error", the transport's error text, or, with `statusCheck`, the
+  // answer's "message" by its "status"; without it the whole answer on success. Start it as
+  // a task of this component (StartTask) and await it when the order matters.
+  engine::Task CallPostCommand(std::string parameters, CommandCallback onSuccess,
+                               CommandCallback onFail, bool statusCheck);
+  // The plain POST: the body as a simple form post to the same address.
+  engine::Task CallPlainPostCommand(std::string parameters, PlainPostCallback onDone);
+  // The user's currency code as commands send it, read when a command is built.
+  static std::string UserCurrencyCode();
+
+  // --- the server's compatibility verdicts
+  // Asks the server which of `products` fit the build (one category when `categoryId` > 0)
+  // and applies the answer; the category's cards are refreshed either way.
+  engine::TaskHandle RequestCompabilityUpdate(std::vector<std::shared_ptr<Product>> products,
+                                              int categoryId);
+  // Applies an answer: each named product takes the server's "is_compatible"; an answer
+  // without "products" counts as a failed products load.
+  void UpdateProductsCompability(std::string_view prJsonString);
+  // The body RequestCompabilityUpdate posts.
+  static std::string CompatibilityRequestBody(const std::vector<std::shared_ptr<Product>>& products,
+                                              int categoryId);
+
+  // --- checkout and build links
+  // Opens the web shop's cart for the build; with `includeComplete` the loaded complete
+  // scooter goes in as one entry. Parts of the complete scooter never go in one by one.
+  void CheckoutWithComplete(bool includeComplete);
+  // Opens the cart for every selected product, part by part.
+  void Checkout();
+  // The address of the server's picture of a saved build.
+  std::string GetConfigurationImageUrl(const Configuration& config) const;
+
   // --- the catalogue reader
   void CreateProducts(std::string_view prJsonString);
   void CreateCategories(std::string_view catJsonString);
@@ -117,6 +165,31 @@ class ServerAPI : public engine::Component {
   int GetProductFromCategoryIndex(int pID, int cID) const;
   static int GetProductOptionIndex(const Product& product, const std::string& optionName);
   void DebugLogColorFilterOptions() const;
+
+  // --- compatibility
+  // The local update: every product's is_compatible from the classes the build rules out,
+  // then the category's cards are refreshed.
+  void UpdateProductsCompatibility2(int catID);
+
+  // --- accounts
+  std::optional<scooter::LocalUser> localUser;  // absent while nobody is signed in
+  std::string token;                            // the signed-in user's token, else empty
+  bool logged = false;
+  const scooter::LocalUser* LocalUser() const { return localUser ? &*localUser : nullptr; }
+  // Signs in with the address lower-cased.
+  void LoginRequest(const std::string& login, const std::string& pass);
+  engine::Task LoginCoroutine(std::string login, std::string pass, bool withMessage);
+  void LoginSuccessful(bool withmessage);
+  void LoginFailed(const std::string& msg);
+  void LogoutRequest();
+  // Creates an account; does not sign in. The callbacks get the server's message.
+  void RegisterNewUser(const std::string& fn, const std::string& ln, const std::string& eml,
+                       const std::string& pswd, CommandCallback onSuccess = {},
+                       CommandCallback onFail = {});
+  // Changes the signed-in user's names and password; `ops` must be the current password.
+  void UpdateAccInfo(const std::string& fn, const std::string& ln, const std::string& ops,
+                     const std::string& nps, CommandCallback onSuccess = {},
+                     CommandCallback onFail = {});
 
   void Fields(engine::FieldVisitor& v) override;
 
