@@ -15,6 +15,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scenefile/SceneLoader.h"
+#include "engine/widgets/Widgets.h"
 #include "tools/AuthoringTypes.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
@@ -29,6 +30,7 @@ namespace scooter {
 
 void ConfiguratorScene::RegisterTypes() {
   engine::RenderTypes::Register();
+  engine::RegisterWidgetTypes();
   SharedValueTypes::Register();
   PickerTypes::Register();
   engine::TypeRegistry::RegisterComponent<UIManager>();

@@ -120,6 +120,7 @@ void ScooterControler::Fields(engine::FieldVisitor& v) {
   v("outputFolder", outputFolder);
   v("angles", angles);
   v("resume", resume);
+  v("progressPanel", progressPanel);
   v("progressText", progressText);
 }
 
@@ -127,7 +128,7 @@ void ScooterControler::Start() {
   partToLayer = {{"frontWheel", 1}, {"fork", 2},  {"rearWheel", 3}, {"handlebar", 4}, {"board", 5},
                  {"headset", 6},    {"clamp", 7}, {"leftGrip", 8},  {"rightGrip", 9}};
   EnsureTargets();
-  if (progressText) progressText->node()->SetActive(false);
+  if (progressPanel) progressPanel->SetActive(false);
 }
 
 void ScooterControler::EnsureTargets() {
@@ -204,14 +205,12 @@ void ScooterControler::PlaceCamera(int angle) {
 }
 
 void ScooterControler::ShowProgress(const std::string& what) {
-  std::string line = "Variant renderer: angle " + std::to_string(angleNumber_) + " (" +
-                     std::to_string(anglesDone_) + " of " + std::to_string(anglesTotal_) +
-                     " angles done), " + std::to_string(images_) + " pictures, " + what;
-  Log::Info(line);
-  if (progressText) {
-    progressText->node()->SetActive(true);
-    progressText->SetText(line);
-  }
+  std::string where = "Variant renderer: angle " + std::to_string(angleNumber_) + " (" +
+                      std::to_string(anglesDone_) + " of " + std::to_string(anglesTotal_) +
+                      " angles done), " + std::to_string(images_) + " pictures";
+  Log::Info(where + ", " + what);
+  if (progressPanel) progressPanel->SetActive(true);
+  if (progressText) progressText->SetText(where + "\n" + what);
 }
 
 // ---------------------------------------------------------------- the run
@@ -241,7 +240,7 @@ engine::Task ScooterControler::CreateAllVariants() {
     Log::Info("Variant renderer finished: " + std::to_string(anglesDone_) + " angles, " +
               std::to_string(images_) + " pictures");
   }
-  if (progressText) progressText->node()->SetActive(false);
+  if (progressPanel) progressPanel->SetActive(false);
   stop_ = false;
   renderInProgress = false;
 }

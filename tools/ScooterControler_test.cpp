@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTestContext.h"
 #include "engine/render/Texture.h"
+#include "engine/widgets/Text.h"
 
 namespace scooter {
 namespace {
@@ -229,14 +230,26 @@ TEST_F(VariantRendererTest, SpaceStartsOneRunAndARunCanBeStoppedAndResumed) {
     engine::Input::FeedKey(k, false);
     t.scene.Step(1.0f / 60);
   };
+  Node* panel = t.scene.CreateNode("Panel_RenderProgress");
+  ctl->progressPanel = panel;
+  ctl->progressText = t.scene.CreateNode("Txt", panel)->AddComponent<engine::Text>();
   press(engine::KeyCode::Space);
   ASSERT_TRUE(ctl->renderInProgress);
   for (int i = 0; i < 2000 && !Document(0); ++i) t.scene.Step(1.0f / 60);
   ASSERT_TRUE(Document(0));
+  auto onAngle1 = [&] { return ctl->progressText->text.find("angle 1 (") != std::string::npos; };
+  for (int i = 0; i < 600 && !onAngle1(); ++i) t.scene.Step(1.0f / 60);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_NE(ctl->progressText->text.find("angle 1 (1 of 4 angles done)"), std::string::npos)
+      << ctl->progressText->text;
+  int pictures = ctl->imagesDone();
+  press(engine::KeyCode::Space);  // a second run does not start meanwhile
+  EXPECT_GE(ctl->imagesDone(), pictures);
   press(engine::KeyCode::Escape);
   for (int i = 0; i < 2000 && ctl->renderInProgress; ++i) t.scene.Step(1.0f / 60);
   ASSERT_FALSE(ctl->renderInProgress);
   EXPECT_FALSE(ctl->lastRunCompleted());
+  EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(Document(3));
   EXPECT_EQ(t.builder->deckIndex, -1);  // back on the default parts
   EXPECT_EQ(t.builder->griptapeIndex, -1);
