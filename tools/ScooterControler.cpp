@@ -26,6 +26,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
 #include "engine/text/TextEncoding.h"
+#include "engine/widgets/InputField.h"
 #include "engine/widgets/Text.h"
 
 namespace scooter {
@@ -154,7 +155,9 @@ void ScooterControler::EnsureTargets() {
 }
 
 void ScooterControler::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !renderInProgress) StartRun();
+  // A blank typed into a text field (a build's name) is not the developer's Space.
+  bool typing = engine::InputField::focused() != nullptr;
+  if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !renderInProgress && !typing) StartRun();
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && renderInProgress) Stop();
 }
 

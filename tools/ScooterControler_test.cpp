@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTestContext.h"
 #include "engine/render/Texture.h"
+#include "engine/widgets/InputField.h"
 #include "engine/widgets/Text.h"
 
 namespace scooter {
@@ -233,6 +234,13 @@ TEST_F(VariantRendererTest, SpaceStartsOneRunAndARunCanBeStoppedAndResumed) {
   Node* panel = t.scene.CreateNode("Panel_RenderProgress");
   ctl->progressPanel = panel;
   ctl->progressText = t.scene.CreateNode("Txt", panel)->AddComponent<engine::Text>();
+  // A blank typed into a text field starts nothing.
+  auto* field = t.scene.CreateNode("InputField_Name")->AddComponent<engine::InputField>();
+  field->ActivateInputField();
+  ASSERT_TRUE(field->isFocused());
+  press(engine::KeyCode::Space);
+  EXPECT_FALSE(ctl->renderInProgress);
+  field->DeactivateInputField();
   press(engine::KeyCode::Space);
   ASSERT_TRUE(ctl->renderInProgress);
   for (int i = 0; i < 2000 && !Document(0); ++i) t.scene.Step(1.0f / 60);
