@@ -119,6 +119,11 @@ class ServerAPI : public engine::Component {
   // The user's currency code as commands send it, read when a command is built.
   static std::string UserCurrencyCode();
 
+  // --- promotions
+  // Asks for the current promotion ("get_promo"); `onSuccess` gets the whole answer text,
+  // `onFail` the failure text.
+  void RequestPromoData(CommandCallback onSuccess, CommandCallback onFail);
+
   // --- checkout and build links
   // Opens the web shop's cart for the build; with `includeComplete` the loaded complete
   // scooter goes in as one entry. Parts of the complete scooter never go in one by one.
