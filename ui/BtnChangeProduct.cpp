@@ -88,10 +88,10 @@ void BtnChangeProduct::SetActive(bool active) {
 
 void BtnChangeProduct::DeactivateSiblings() {
   if (engine::Node* parent = node()->parent()) {
-    for (auto& sibling : parent->children()) {
-      if (!sibling->activeSelf()) continue;  // a card hidden by a filter keeps its state
+    // Cards hidden by a filter too: one left highlighted would show a ring on a product
+    // that is no longer in the build once the filter is cleared.
+    for (auto& sibling : parent->children())
       if (auto* b = sibling->GetComponent<BtnChangeProduct>()) b->SetActive(false);
-    }
   }
   SetActive(true);
 }

@@ -39,7 +39,7 @@ class BtnChangeProduct : public engine::Component {
 
   void OnClick();
   void SetActive(bool active);
-  // Un-highlights every shown card beside this one and highlights this one.
+  // Un-highlights every card beside this one, shown or filtered out, and highlights this one.
   void DeactivateSiblings();
   void SetNameText(const std::string& s);
   // Shows `p` on the card: its name and its stock note.

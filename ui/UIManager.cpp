@@ -4,6 +4,7 @@
 #include <map>
 
 #include "assembly/ProductsManager.h"
+#include "assembly/ScooterBuilder.h"
 #include "assets/LoadImage.h"
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
@@ -11,20 +12,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/device/Analytics.h"
 #include "engine/device/Application.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/text/Collation.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
+#include "ui/ActiveTab.h"
 #include "ui/BtnAddBrandToFilter.h"
 #include "ui/BtnAddColorToFilter.h"
 #include "ui/BtnChangeProduct.h"
 #include "ui/BtnChangeProductColor.h"
 #include "ui/BtnChangeProductOption.h"
 #include "ui/BtnShowCategory.h"
+#include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
 
 namespace scooter {
@@ -34,6 +39,14 @@ using engine::Log;
 namespace {
 void SetShown(const engine::Ptr<engine::Node>& node, bool shown) {
   if (node) node->SetActive(shown);
+}
+
+// White at full opacity when the action is available, at half opacity when not.
+void ShowAvailable(const engine::Ptr<engine::Node>& button, bool available) {
+  if (!button) return;
+  if (engine::Node* image = button->FindChild("Image"))
+    if (auto* g = image->GetComponent<engine::Graphic>())
+      g->color = engine::Vector4(1, 1, 1, available ? 1.0f : 0.5f);
 }
 }  // namespace
 
@@ -45,33 +58,49 @@ UIManager::~UIManager() {
 
 void UIManager::Fields(engine::FieldVisitor& v) {
   v("tutorialPanel", tutorialPanel);
+  v("partsTabToResetAR", partsTabToResetAR);
   v("mainCamera", mainCamera);
+  v("panel_LoginOrRegister", panel_LoginOrRegister);
   v("startLoadingPanel", startLoadingPanel);
   v("categoryBtnsParent", categoryBtnsParent);
   v("categoryPanelsParent", categoryPanelsParent);
   v("partsPanel", partsPanel);
   v("offerToLogIn", offerToLogIn);
   v("offerToShare", offerToShare);
+  v("savesAreLoading", savesAreLoading);
   v("compatibilityUpdateMessage", compatibilityUpdateMessage);
+  v("CustomOfTheWeekButton", CustomOfTheWeekButton);
+  v("currencyDeterminedText", currencyDeterminedText);
   v("lastChangeWasMadeByUser", lastChangeWasMadeByUser);
+  v("availableCurrencies", availableCurrencies);
   v("languageVariable", languageVariable);
   v("msgPanel", msgPanel);
   v("shareBtn", shareBtn);
+  v("priceList", priceList);
+  v("backgroundsList", backgroundsList);
   v("bestSellerList", bestSellerList);
   v("userGeneratedList", userGeneratedList);
   v("ownList", ownList);
+  v("loginBtn", loginBtn);
+  v("myRackBtn", myRackBtn);
+  v("logoutBtn", logoutBtn);
+  v("saveInput", saveInput);
+  v("btnSaveInactive", btnSaveInactive);
+  v("btnSaveActive", btnSaveActive);
+  v("saveInput2", saveInput2);
+  v("btnSaveInactive2", btnSaveInactive2);
+  v("btnSaveActive2", btnSaveActive2);
+  v("overwriteSaveDialog", overwriteSaveDialog);
+  v("overwriteSaveDialog2", overwriteSaveDialog2);
+  v("deleteConfigDialog", deleteConfigDialog);
+  v("loginPanel", loginPanel);
+  v("loginPanel2", loginPanel2);
+  v("registerPanel", registerPanel);
   v("btnUndo", btnUndo);
   v("btnRedo", btnRedo);
   v("btnClear", btnClear);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
-  v("panel_LoginOrRegister", panel_LoginOrRegister);
-  v("loginBtn", loginBtn);
-  v("myRackBtn", myRackBtn);
-  v("logoutBtn", logoutBtn);
-  v("loginPanel", loginPanel);
-  v("loginPanel2", loginPanel2);
-  v("registerPanel", registerPanel);
 }
 
 scooter::UserSettings& UIManager::UserSettings() {
@@ -82,6 +111,8 @@ scooter::UserSettings& UIManager::UserSettings() {
 void UIManager::Start() {
   for (auto& list : {bestSellerList, userGeneratedList, ownList})
     if (list && list->GetChild(0)) list->GetChild(0)->SetActive(false);
+  ShowAvailable(btnRedo, false);
+  ShowAvailable(btnUndo, false);
   if (!mainCamera && scene()) mainCamera = scene()->FindDeep("Main Camera");
 
   if (SaveLoad::LoadFromFile(userSettings, SaveLoad::SettingsFilename)) {
@@ -113,8 +144,11 @@ void UIManager::Update() {
 }
 
 void UIManager::PlaceBanner(float y) {
-  // The banner is a plain node until the widget toolkit gives it a rect.
-  if (msgPanel) msgPanel->SetLocalPosition({0, y, 0});
+  if (!msgPanel) return;
+  if (auto* rect = msgPanel->GetComponent<engine::RectTransform>())
+    rect->SetAnchoredPosition({0, y});
+  else
+    msgPanel->SetLocalPosition({0, y, 0});
 }
 
 void UIManager::ShowMessage(const std::string& msg, float time) {
@@ -137,6 +171,8 @@ void UIManager::ShowNextMsg() {
   msgTimer = next.showTime;
   animTimer = next.showTime;
   shownText_ = next.text;
+  if (engine::Node* label = msgPanel ? msgPanel->FindDeep("Txt_Msg") : nullptr)
+    if (auto* text = label->GetComponent<engine::Text>()) text->text = next.text;
   PlaceBanner(200);
   Log::Info("Message: " + next.text);
 }
@@ -171,34 +207,84 @@ void UIManager::UpdatePriceList() {
   Log::Info("UIManager.UpdatePriceList(): the price list is not built yet");
 }
 
+std::vector<BtnChangeProduct*> UIManager::ProductButtons() const {
+  if (!partsPanel) return {};
+  return partsPanel->GetComponentsInChildren<BtnChangeProduct>(true);
+}
+
 void UIManager::UpdateActiveProducts() {
-  Log::Info("UIManager.UpdateActiveProducts(): there are no product buttons yet");
+  Log::Info("UIManager.UpdateActiveProducts()");
+  auto* pm = ProductsManager::Instance();
+  for (BtnChangeProduct* btn : ProductButtons()) {
+    if (btn->isActive) btn->SetActive(false);
+    if (!pm) continue;
+    for (auto& selected : pm->selectedProducts) {
+      if (!selected || !btn->product || selected->id != btn->product->id) continue;
+      btn->SetActive(true);
+      // button, list content, viewport, scroll view, category panel
+      engine::Node* categoryPanel = btn->node();
+      for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
+      if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), selected);
+    }
+  }
+  UpdateUndoRedoBtns();
 }
 
 void UIManager::ResetActiveProducts() {
-  Log::Info("UIManager.ResetActiveProducts(): there are no product buttons yet");
+  Log::Info("UIManager.ResetActiveProducts()");
+  BtnShowOptions::Hide();
+  for (BtnChangeProduct* btn : ProductButtons()) {
+    btn->ResetButton();
+    btn->SetActive(btn->resetProduct);
+  }
+  auto* builder = ScooterBuilder::Instance();
+  UpdateIncompleteStatus(builder && builder->CheckIfCurBuildCompleted());
 }
 
 void UIManager::UpdateUndoRedoBtns() {
-  ProductsManager* selection = ProductsManager::Instance();
-  if (!selection) return;
-  const int actions = static_cast<int>(selection->lastUserActions.size());
-  auto shade = [](const engine::Ptr<engine::Node>& button, bool available) {
-    engine::Node* image = button ? button->FindChild("Image") : nullptr;
-    if (auto* graphic = image ? image->GetComponent<engine::Graphic>() : nullptr)
-      graphic->color = {1, 1, 1, available ? 1.0f : 0.5f};
-  };
-  shade(btnRedo, actions > 0 && selection->undoIndex >= 2);
-  shade(btnUndo, actions > 0 && selection->undoIndex <= actions);
-  shade(btnClear, !selection->selectedProducts.empty());
+  auto* pm = ProductsManager::Instance();
+  if (!pm) return;
+  const int actions = static_cast<int>(pm->lastUserActions.size());
+  ShowAvailable(btnRedo, pm->undoIndex >= 2 && actions > 0);
+  ShowAvailable(btnUndo, pm->undoIndex <= actions && actions > 0);
+  ShowAvailable(btnClear, !pm->selectedProducts.empty());
 }
 
 void UIManager::ResetUndoRedoTrash() {
-  Log::Info("UIManager.ResetUndoRedoTrash(): there are no undo, redo and clear buttons yet");
+  Log::Info("UIManager.ResetUndoRedoTrash()");
+  UpdateUndoRedoBtns();
+}
+
+void UIManager::BtnUndo() {
+  if (auto* pm = ProductsManager::Instance()) pm->DoUndo();
+  UpdateActiveProducts();
+  engine::Analytics::LogEvent("btn_undo");
+}
+
+void UIManager::BtnRedo() {
+  if (auto* pm = ProductsManager::Instance()) pm->DoRedo();
+  UpdateActiveProducts();
+  engine::Analytics::LogEvent("btn_redo");
 }
 
 void UIManager::SwitchToPartsTab() {
-  Log::Info("UIManager.SwitchToPartsTab(): there are no tabs yet");
+  Log::Info("UIManager.SwitchToPartsTab()");
+  if (partsTabToResetAR) partsTabToResetAR->Onclick();
+}
+
+void UIManager::LockCameraView() {
+  Log::Info("LockCameraView()");
+  Log::Info("UIManager.LockCameraView(): the orbit camera is not built yet");
+}
+
+void UIManager::UnlockCameraView() {
+  Log::Info("UnlockCameraView()");
+  Log::Info("UIManager.UnlockCameraView(): the orbit camera is not built yet");
+}
+
+void UIManager::ResetCameraPos() {
+  Log::Info("UIManager.ResetCameraPos(): the orbit camera is not built yet");
+  engine::Analytics::LogEvent("reset_camera");
 }
 
 void UIManager::UpdateIncompleteStatus(bool complete) {
@@ -422,7 +508,6 @@ std::string UIManager::GetCategoryFormatedName(const std::string& name) {
   auto it = singular.find(name);
   return it != singular.end() ? it->second : name;
 }
-
 
 // --- accounts
 

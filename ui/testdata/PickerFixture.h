@@ -86,6 +86,8 @@ struct PickerFixture : TestControllers {
         out.push_back(b->product->id);
     return out;
   }
+  // The entries' chosen colour in the fixture page.
+  static engine::Vector4 Accent() { return {20 / 255.0f, 182 / 255.0f, 240 / 255.0f, 1}; }
   static std::string Text(engine::Node* n, const char* path) {
     return n->Find(path)->GetComponent<engine::Text>()->text;
   }
