@@ -24,6 +24,7 @@
 #include "ui/PickerTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
+#include "ui/SmallWidgetTypes.h"
 #include "ui/UITypes.h"
 #include "view/ARManager.h"
 #include "view/ViewTypes.h"
@@ -35,6 +36,7 @@ void ConfiguratorScene::RegisterTypes() {
   engine::RegisterWidgetTypes();
   SharedValueTypes::Register();
   UITypes::Register();
+  SmallWidgetTypes::Register();
   PickerTypes::Register();
   AssemblyTypes::Register();
   ViewTypes::Register();

@@ -20,7 +20,8 @@ PromoData::PromoData(const std::vector<std::string>& args) {
     if (eq == std::string::npos) continue;
     std::string key = arg.substr(0, eq);
     size_t next = arg.find('=', eq + 1);
-    std::string value = arg.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+    std::string value =
+        arg.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
     if (key == "code")
       code = value;
     else if (key == "image")
@@ -44,8 +45,7 @@ PromoData::Time PromoData::ShopNow() {
 }
 
 std::string PromoData::FormatTime(Time t) {
-  return engine::DateTimeParser::Format(
-      std::chrono::time_point_cast<std::chrono::microseconds>(t));
+  return engine::DateTimeParser::Format(std::chrono::time_point_cast<std::chrono::microseconds>(t));
 }
 
 void PromoData::Print() const {

@@ -24,9 +24,11 @@ TEST(PromoDataTest, APushMessageGivesTheCodeAndThePicture) {
     std::vector<std::string> args;
     std::string code, image;
   } cases[] = {
-      {{"code=SPRING20", "image=https://shop.example/b.jpg"}, "SPRING20", "https://shop.example/b.jpg"},
+      {{"code=SPRING20", "image=https://shop.example/b.jpg"},
+       "SPRING20",
+       "https://shop.example/b.jpg"},
       {{"link=https://shop.example/sale", "promo=yes"}, "", ""},
-      {{"code", "image https://x"}, "", ""},                              // no "=": skipped
+      {{"code", "image https://x"}, "", ""},                           // no "=": skipped
       {{"image=https://x/p.jpg?size=2"}, "", "https://x/p.jpg?size"},  // up to a second "="
       {{"code=A=B=C"}, "A", ""},
       {{"code="}, "", ""},
@@ -65,9 +67,8 @@ TEST(PromoDataTest, TheWindowInTheShopsClock) {
 
   // Texts that are no date never open the window.
   for (const char* bad : {"", "soon", "2026-13-45 10:00", "31/12"}) {
-    ASSERT_TRUE(engine::RecordJson::Read(std::string(R"({"start":")") + bad +
-                                             R"(","end":"2030-01-01 00:00"})",
-                                         p));
+    ASSERT_TRUE(engine::RecordJson::Read(
+        std::string(R"({"start":")") + bad + R"(","end":"2030-01-01 00:00"})", p));
     EXPECT_EQ(p.startTime(), At(1989, 10, 18)) << bad;
   }
 }

@@ -1,7 +1,7 @@
 #include "ui/FAQPanel.h"
 
-#include "engine/reflect/FieldVisitor.h"
 #include "engine/core/Scene.h"
+#include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/widgets/LayoutRebuilder.h"
 #include "engine/widgets/RectTransform.h"

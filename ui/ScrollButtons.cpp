@@ -19,7 +19,8 @@ void ScrollButtons::UpdateState(int activeItemIdex) {
     engine::Node* image = node()->GetChild(i)->FindChild("Image");
     auto* img = image ? image->GetComponent<engine::Image>() : nullptr;
     if (!img) continue;
-    img->color = i == activeItemIdex ? engine::Vector4(0.5f, 0.5f, 0.5f, 1) : engine::Vector4(0, 0, 0, 1);
+    img->color =
+        i == activeItemIdex ? engine::Vector4(0.5f, 0.5f, 0.5f, 1) : engine::Vector4(0, 0, 0, 1);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ptr.h"
 #include "engine/events/EventList.h"
+#include "engine/widgets/PointerEventData.h"
 #include "engine/widgets/PointerHandler.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollRect.h"
