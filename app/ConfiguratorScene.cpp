@@ -22,6 +22,7 @@
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/PickerTypes.h"
+#include "ui/PriceListTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
 #include "ui/SmallWidgetTypes.h"
@@ -38,6 +39,7 @@ void ConfiguratorScene::RegisterTypes() {
   UITypes::Register();
   SmallWidgetTypes::Register();
   PickerTypes::Register();
+  PriceListTypes::Register();
   AssemblyTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
