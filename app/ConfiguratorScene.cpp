@@ -25,6 +25,7 @@
 #include "ui/PriceListTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
+#include "ui/SmallWidgetTypes.h"
 #include "ui/UITypes.h"
 #include "view/ARManager.h"
 #include "view/ViewTypes.h"
@@ -36,6 +37,7 @@ void ConfiguratorScene::RegisterTypes() {
   engine::RegisterWidgetTypes();
   SharedValueTypes::Register();
   UITypes::Register();
+  SmallWidgetTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
   AssemblyTypes::Register();
