@@ -24,8 +24,10 @@
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/PickerTypes.h"
+#include "ui/PriceListTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
+#include "ui/SmallWidgetTypes.h"
 #include "ui/UITypes.h"
 #include "view/ARManager.h"
 #include "view/ViewTypes.h"
@@ -37,7 +39,9 @@ void ConfiguratorScene::RegisterTypes() {
   engine::RegisterWidgetTypes();
   SharedValueTypes::Register();
   UITypes::Register();
+  SmallWidgetTypes::Register();
   PickerTypes::Register();
+  PriceListTypes::Register();
   AssemblyTypes::Register();
   AssetTypes::Register();
   AccountScreenTypes::Register();
