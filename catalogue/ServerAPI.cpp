@@ -189,15 +189,13 @@ std::string ServerAPI::StartupRequestBody(const std::string& currencyCode) {
                         .Set("currency_code", currencyCode)
                         .Set("products", engine::JsonBuilder::Array())
                         .Set("version", "2");
-  auto envelope =
-      engine::JsonBuilder::Object().Set("command", "get_products").Set("parameters", parameters);
-  return engine::TextEncoding::ToAscii(envelope.ToStructuredText());
+  return engine::TextEncoding::ToAscii(
+      CommandEnvelope("get_products", std::move(parameters)).ToStructuredText());
 }
 
 void ServerAPI::SendStartupRequest() {
-  std::string currency = UIManager::Instance() ? UIManager::Instance()->UserSettings().currencyCode
-                                               : scooter::UserSettings().currencyCode;
-  auto request = engine::HttpRequest::PostForm(serverUrl + "/", StartupRequestBody(currency));
+  auto request =
+      engine::HttpRequest::PostForm(serverUrl + "/", StartupRequestBody(UserCurrencyCode()));
   request.Send();
   // Its own task keeps the transfer alive; nobody waits for it or reads the answer.
   StartTask(Forget(std::move(request)));

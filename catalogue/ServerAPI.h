@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
 #include "engine/core/Task.h"
+#include "engine/json/JsonBuilder.h"
 
 namespace engine {
 class HttpRequest;
@@ -141,6 +143,30 @@ class ServerAPI : public engine::Component {
   bool IsReady() const { return ready_; }
   // The body of the start-up product request.
   static std::string StartupRequestBody(const std::string& currencyCode);
+
+  // --- the server command channel
+  // Outcome callbacks of a command; an empty one is skipped.
+  using CommandCallback = std::function<void(const std::string&)>;
+  // The plain POST's outcome: the transport's error text (empty when the transfer
+  // succeeded) and the answer text.
+  using PlainPostCallback =
+      std::function<void(const std::string& error, const std::string& answer)>;
+
+  // The command envelope: "command", then "parameters" and "token" when given, in that order.
+  // Write it with ToStructuredText() for CallPostCommand, ToCompactText() for the plain POST.
+  static engine::JsonBuilder CommandEnvelope(std::string_view command,
+                                             std::optional<engine::JsonBuilder> parameters,
+                                             std::optional<std::string> token = std::nullopt);
+  // Posts one command body (envelope included) as JSON to serverUrl + "/" and reports the
+  // outcome: "Network error", the transport's error text, or, with `statusCheck`, the
+  // answer's "message" by its "status"; without it the whole answer on success. Start it as
+  // a task of this component (StartTask) and await it when the order matters.
+  engine::Task CallPostCommand(std::string parameters, CommandCallback onSuccess,
+                               CommandCallback onFail, bool statusCheck);
+  // The plain POST: the body as a simple form post to the same address.
+  engine::Task CallPlainPostCommand(std::string parameters, PlainPostCallback onDone);
+  // The user's currency code as commands send it, read when a command is built.
+  static std::string UserCurrencyCode();
 
   // --- the catalogue reader
   void CreateProducts(std::string_view prJsonString);
