@@ -168,6 +168,15 @@ class ServerAPI : public engine::Component {
   // The user's currency code as commands send it, read when a command is built.
   static std::string UserCurrencyCode();
 
+  // --- checkout and build links
+  // Opens the web shop's cart for the build; with `includeComplete` the loaded complete
+  // scooter goes in as one entry. Parts of the complete scooter never go in one by one.
+  void CheckoutWithComplete(bool includeComplete);
+  // Opens the cart for every selected product, part by part.
+  void Checkout();
+  // The address of the server's picture of a saved build.
+  std::string GetConfigurationImageUrl(const Configuration& config) const;
+
   // --- the catalogue reader
   void CreateProducts(std::string_view prJsonString);
   void CreateCategories(std::string_view catJsonString);
