@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/ServerAPI.h"
+#include "catalogue/testdata/ReferenceServer.h"
+#include "catalogue/testdata/ScriptedPeer.h"
+#include "catalogue/testdata/TestControllers.h"
+#include "engine/json/JsonBuilder.h"
+#include "engine/net/Http.h"
+#include "engine/scenefile/Resources.h"
 
 namespace scooter {
 namespace {
@@ -202,6 +208,240 @@ TEST(SavedNames, ExactCaseSensitiveNamesAndTheFirstId) {
   EXPECT_EQ(api.GetSavedConfigurationId("Night ride"), 5);
   EXPECT_EQ(api.GetSavedConfigurationId("night ride"), 6);
   EXPECT_EQ(api.GetSavedConfigurationId("Day ride"), -1);
+}
+
+
+// --- against the reference server
+
+const std::string kContent = std::string(CATALOGUE_TESTDATA) + "/../../content";
+
+struct CloudBuildsTest : ::testing::Test {
+  testing::TestControllers c{kContent};
+  testing::ReferenceServer reference{kContent + "/json"};
+
+  void SetUp() override {
+    c.api->SetEnabled(false);  // the catalogue is read here, without the start-up
+    c.scene.Step(1.0f / 60);
+    c.api->CreateProducts(*engine::Resources::LoadText("json/products_new"));
+    c.api->CreateCategories(*engine::Resources::LoadText("json/categories_new"));
+    c.api->CreateBrands(*engine::Resources::LoadText("json/brands_new"));
+    c.api->BuildCategoryLists();
+    c.api->serverUrl = reference.url();
+  }
+
+  template <class Done>
+  bool StepUntil(Done done) {
+    for (int i = 0; i < 3000 && !done(); ++i) {
+      c.scene.Step(1.0f / 60);
+      engine::Http::WaitForActivity(5);
+    }
+    return done();
+  }
+  // The message on screen once one is, and the queue behind it.
+  std::string NextMessage() {
+    StepUntil([&] { return !c.ui->ShownMessageText().empty(); });
+    std::string text = c.ui->ShownMessageText();
+    c.ui->msgQueue.clear();
+    c.ui->ShowNextMsg();
+    return text;
+  }
+  void SignIn(const std::string& email) {
+    bool created = false;
+    c.api->StartTask(c.api->CallPostCommand(
+        ServerAPI::CommandEnvelope("create_user", engine::JsonBuilder::Object()
+                                                      .Set("first_name", "Ada")
+                                                      .Set("last_name", "Ramp")
+                                                      .Set("email", email)
+                                                      .Set("password", "night-ride-1"))
+            .ToStructuredText(),
+        [&](const std::string&) { created = true; }, {}, true));
+    ASSERT_TRUE(StepUntil([&] { return created; }));
+    c.api->LoginRequest(email, "night-ride-1");
+    ASSERT_TRUE(StepUntil([&] { return c.api->logged; }));
+    // Signing in asks for the three lists; their answers come before anything else here.
+    ASSERT_TRUE(StepUntil([&] { return !c.api->list_configs_public.empty(); }));
+    ASSERT_TRUE(StepUntil([&] { return c.api->RunningTaskCount() == 0; }));
+    c.ui->msgQueue.clear();
+    c.ui->ShowNextMsg();
+  }
+  std::vector<std::shared_ptr<Product>> Parts(std::initializer_list<int> ids) {
+    std::vector<std::shared_ptr<Product>> parts;
+    for (int id : ids) parts.push_back(c.api->GetProduct(id));
+    return parts;
+  }
+  // What the server now lists as the user's own builds.
+  ServerAPI::BuildList ServerOwnList() {
+    c.api->list_configs_own.clear();
+    c.api->LoadSavedList();
+    StepUntil([&] { return c.api->RunningTaskCount() == 0; });
+    return c.api->list_configs_own;
+  }
+};
+
+TEST_F(CloudBuildsTest, SaveListOverwriteAndDeleteAnOwnBuild) {
+  SignIn("ada@example.com");
+  EXPECT_TRUE(c.api->list_configs_own.empty());
+
+  // A variant chosen on one part, none on the other: "null" is sent for it.
+  auto parts = Parts({1202, 1302});
+  ASSERT_TRUE(parts[0] && parts[1]);
+  ASSERT_TRUE(parts[0]->colorSizeOption && !parts[0]->colorSizeOption->values.empty());
+  parts[0]->selOptionValue = parts[0]->colorSizeOption->values.back();
+  parts[1]->selOptionValue = nullptr;
+  c.api->SaveConfiguration("Night ride", parts, {1202, 1302});
+  EXPECT_TRUE(c.loadingBar->activeSelf());
+  EXPECT_EQ(NextMessage(), "Saved successfully");
+  EXPECT_FALSE(c.loadingBar->activeSelf());
+  EXPECT_EQ(c.ui->configLoadingBarCounter, 0);
+  ASSERT_EQ(c.api->list_configs_own.size(), 1u);
+  const int id = c.api->list_configs_own[0]->id;
+  EXPECT_GT(id, 0);
+  EXPECT_TRUE(c.api->CheckIfSavedConfigurationExists("Night ride"));
+
+  auto listed = ServerOwnList();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]->id, id);
+  EXPECT_EQ(listed[0]->name, "Night ride");
+  EXPECT_EQ(listed[0]->product_ids, (std::vector<int>{1202, 1302}));
+  EXPECT_EQ(listed[0]->product_ids_with_sku,
+            (std::vector<std::string>{parts[0]->selOptionValue->sku, "null"}));
+  EXPECT_GT(listed[0]->GetPriceInCustomCurrency("AUD"), 0);
+
+  // Overwriting keeps the id and replaces the parts.
+  c.api->OverwriteSaveConfiguration("Night ride", Parts({1203}), {1203}, id);
+  EXPECT_EQ(NextMessage(), "Overwrite Saved successfully");
+  ASSERT_EQ(c.api->list_configs_own.size(), 1u);
+  EXPECT_EQ(c.api->list_configs_own[0]->product_ids, (std::vector<int>{1203}));
+  listed = ServerOwnList();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]->id, id);
+  EXPECT_EQ(listed[0]->product_ids, (std::vector<int>{1203}));
+
+  c.api->DeleteConfiguration(id);
+  EXPECT_EQ(NextMessage(), "Build deleted");
+  EXPECT_TRUE(c.api->list_configs_own.empty());
+  EXPECT_TRUE(ServerOwnList().empty());
+}
+
+TEST_F(CloudBuildsTest, RefusalsAndFailuresLeaveTheOwnListAsItWas) {
+  // Nobody signed in: the signed lists are not even asked for, and the server refuses a save.
+  c.api->LoadSavedList();
+  EXPECT_EQ(c.api->RunningTaskCount(), 0);
+  c.api->SaveConfiguration("Night ride", Parts({1211}), {1211});
+  EXPECT_EQ(NextMessage(), "Save failed");
+  EXPECT_EQ(c.ui->configLoadingBarCounter, 0);
+  EXPECT_TRUE(c.api->list_configs_own.empty());
+
+  SignIn("bo@example.com");
+  c.api->SaveConfiguration("Mine", Parts({1211}), {1211});
+  EXPECT_EQ(NextMessage(), "Saved successfully");
+  auto before = c.api->list_configs_own;
+  ASSERT_EQ(before.size(), 1u);
+
+  // Build 1 is a seeded example build of nobody's: overwriting it is refused.
+  c.api->OverwriteSaveConfiguration("Mine", Parts({1203}), {1203}, 1);
+  EXPECT_EQ(NextMessage(), "Overwrite Save failed");
+  c.api->DeleteConfiguration(1);
+  EXPECT_EQ(NextMessage(), "Failed to delete build");
+  EXPECT_EQ(c.api->list_configs_own, before);
+
+  c.api->serverUrl = "http://127.0.0.1:1";  // offline
+  c.api->SaveConfiguration("Mine 2", Parts({1211}), {1211});
+  EXPECT_EQ(NextMessage(), "Save failed");
+  c.api->OverwriteSaveConfiguration("Mine", Parts({1203}), {1203}, before[0]->id);
+  EXPECT_EQ(NextMessage(), "Overwrite Save failed");
+  c.api->DeleteConfiguration(before[0]->id);
+  EXPECT_EQ(NextMessage(), "Failed to delete build");
+  EXPECT_EQ(c.api->list_configs_own, before);
+  EXPECT_EQ(c.ui->configLoadingBarCounter, 0);
+}
+
+TEST_F(CloudBuildsTest, ASaveAnsweredWithoutAnIdHasNotSaved) {
+  testing::ScriptedPeer peer;
+  c.api->serverUrl = peer.url();
+  auto parts = Parts({1211});
+  parts[0]->selOptionValue = nullptr;
+  for (const char* answer : {R"({"status": "error"})", "", R"({"id": 0})"}) {
+    peer.body = answer;
+    c.api->SaveConfiguration("Night \"ride\"", parts, {1211});
+    EXPECT_EQ(NextMessage(), "Save failed") << answer;
+  }
+  EXPECT_TRUE(c.api->list_configs_own.empty());
+  peer.body = R"({"id": 41})";
+  c.api->SaveConfiguration("Night \"ride\"", parts, {1211});
+  EXPECT_EQ(NextMessage(), "Saved successfully");
+  ASSERT_EQ(c.api->list_configs_own.size(), 1u);
+  EXPECT_EQ(c.api->list_configs_own[0]->id, 41);
+  EXPECT_EQ(c.api->list_configs_own[0]->product_ids_with_sku, (std::vector<std::string>{"null"}));
+
+  std::lock_guard lock(peer.m);
+  EXPECT_EQ(peer.bodies.back(), R"({"command":"save_config","parameters":{"name":"Night \"ride\"",)"
+                                R"("products":[{"id":1211,"sku":"null"}]},"token":""})");
+}
+
+TEST_F(CloudBuildsTest, TheLibraryWithItsStaffPicks) {
+  bool done = false;
+  auto load = [&]() -> engine::Task {
+    co_await c.api->LoadLibrary();
+    done = true;
+  };
+  c.api->StartTask(load());
+  ASSERT_TRUE(StepUntil([&] { return done; }));
+  auto& library = c.api->list_configs_library;
+  ASSERT_GT(library.size(), 6u);
+  int picks = 0;
+  for (auto& build : library) {
+    EXPECT_GT(build->bc_id, 0);
+    EXPECT_EQ(build->id, build->bc_id);
+    EXPECT_FALSE(build->product_ids.empty());
+    EXPECT_EQ(build->product_ids.size(), build->product_ids_with_sku.size());
+    auto product = c.api->GetProduct(build->bc_id);
+    ASSERT_TRUE(product) << build->bc_id;
+    EXPECT_EQ(build->archived, product->archived || product->inventory_level <= 0);
+    if (build->staff_pick) {
+      ++picks;
+      EXPECT_FALSE(build->archived);
+    }
+  }
+  EXPECT_EQ(picks, 6);
+}
+
+TEST_F(CloudBuildsTest, TheBuildOfTheWeekIsAskedAgainAtAGrowingPaceWhileItIsNotJson) {
+  testing::ScriptedPeer peer;
+  peer.body = "<html>busy</html>";
+  c.api->serverUrl = peer.url();
+  auto requests = [&] {
+    std::lock_guard lock(peer.m);
+    return peer.bodies.size();
+  };
+  c.api->StartTask(c.api->LoadCustomOfTheWeek());
+  // Ten seconds of frames: asked at 0, then after 1, 2 and 4 more seconds.
+  for (int frame = 0; frame < 600; ++frame) {
+    c.scene.Step(1.0f / 60);
+    engine::Http::WaitForActivity(2);
+  }
+  EXPECT_EQ(requests(), 4u);
+  EXPECT_FALSE(c.api->CustomOfTheWeekLoaded());
+  {
+    std::lock_guard lock(peer.m);
+    EXPECT_EQ(peer.bodies[0],
+              R"({"command":"list_configs","parameters":{"type":"customs_week",)"
+              R"("currency_code":"AUD"},"token":""})");
+    EXPECT_EQ(peer.contentTypes[0], "application/x-www-form-urlencoded");
+    peer.body = Answer(R"({"id": 9, "name": "Week", "product_ids": [1211]})");
+  }
+  EXPECT_TRUE(StepUntil([&] { return c.api->CustomOfTheWeekLoaded(); }));
+  EXPECT_EQ(c.api->list_configs_customoftheweek[0]->name, "Week");
+  StepUntil([&] { return c.api->RunningTaskCount() == 0; });
+  EXPECT_EQ(requests(), 5u);
+
+  // A transport error ends it: nothing more is asked, and the list is empty.
+  peer.status = 500;
+  c.api->StartTask(c.api->LoadCustomOfTheWeek());
+  StepUntil([&] { return c.api->RunningTaskCount() == 0; });
+  EXPECT_FALSE(c.api->CustomOfTheWeekLoaded());
+  for (int frame = 0; frame < 120; ++frame) c.scene.Step(1.0f / 60);
+  EXPECT_EQ(requests(), 6u);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("ownList", ownList);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
+  FieldsOfBuilds(v);
 }
 
 scooter::UserSettings& UIManager::UserSettings() {

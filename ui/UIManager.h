@@ -3,15 +3,22 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/UserSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ptr.h"
 
+namespace engine {
+class InputField;
+}
+
 namespace scooter {
 
 class LanguageVariable;
+class LibraryPanel;
+struct Configuration;
 
 // The controller of the configurator screen: the message queue, the loading indicators,
 // the user settings and the screen's reactions to the build.
@@ -81,6 +88,43 @@ class UIManager : public engine::Component {
   bool OfferToLogInHasBeenShown() const { return offerToLogInHasBeenShown; }
   void SetOfferToLogInHasBeenShown(bool shown) { offerToLogInHasBeenShown = shown; }
 
+  // --- saved builds, the library and the build lists
+  engine::Ptr<LibraryPanel> libraryPanel;
+  engine::Ptr<engine::Node> CustomOfTheWeekButton;  // carries a BtnLoadConfuration
+  engine::Ptr<engine::InputField> saveInput;
+  engine::Ptr<engine::Node> btnSaveInactive;
+  engine::Ptr<engine::Node> btnSaveActive;
+  engine::Ptr<engine::InputField> saveInput2;
+  engine::Ptr<engine::Node> btnSaveInactive2;
+  engine::Ptr<engine::Node> btnSaveActive2;
+  engine::Ptr<engine::Node> overwriteSaveDialog;
+  engine::Ptr<engine::Node> overwriteSaveDialog2;
+  engine::Ptr<engine::Node> deleteConfigDialog;
+  int deleteConfigId = 0;
+  // How long the build-of-the-week button waits for its build before it gives up.
+  float customOfTheWeekWait = 10.0f;
+
+  void GeneratePublicList();
+  void GenerateBestSellersList();
+  void GenerateOwnList();
+  void GenerateLibraryList();
+  void SetCustomOfTheWeekConfiguration(std::shared_ptr<Configuration> configurationoftheweek);
+  // Rebuilds a list panel from its template (child 0), one entry per build.
+  void GenerateConfigurationList2(engine::Node* panel,
+                                  const std::vector<std::shared_ptr<Configuration>>& configs);
+  void SaveInputOnChange();
+  void SaveInputOnChange2();
+  void BtnSaveConfiguration();
+  void BtnSaveConfiguration2();
+  void BtnSaveConfiguration3(const std::string& confName);
+  void BtnOverwriteSaveConfiguration1();
+  void BtnOverwriteSaveConfiguration2();
+  void HideOwerwriteDialog();
+  void ShowDeleteConfigDialog(int configId);
+  void Btn_DeleteConfig();
+  void HideDeleteConfigDialog();
+  void OnCustomOfTheWeekClick();
+
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
@@ -89,6 +133,10 @@ class UIManager : public engine::Component {
 
  private:
   void PlaceBanner(float y);
+  void SaveUnderName(const std::string& name, const engine::Ptr<engine::Node>& overwriteDialog);
+  void OverwriteUnderName(const std::string& name);
+  engine::Task LoadCustomOfTheWeekTask();
+  void FieldsOfBuilds(engine::FieldVisitor& v);
 
   std::string shownText_;
   static inline UIManager* mInstance = nullptr;
