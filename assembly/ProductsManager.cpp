@@ -7,6 +7,7 @@
 #include "catalogue/ServerAPI.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "rules/CompatibilityRules.h"
 #include "ui/GameEvent.h"
 #include "ui/UIManager.h"
 
@@ -26,12 +27,8 @@ std::shared_ptr<Product> CatalogueProduct(int id) {
 }  // namespace
 
 ProductsManager::ProductsManager() {
-  compTable = {
-      {"wheels 2", "deck 2"}, {"wheels 2", "fork 1"}, {"wheels 2", "fork 3"}, {"clamp 3", "fork 1"},
-      {"clamp 3", "fork 2"},  {"clamp 4", "fork 1"},  {"clamp 4", "fork 2"},  {"clamp 2", "bar 2"},
-      {"clamp 4", "bar 2"},   {"clamp 2", "bar 3"},   {"clamp 4", "bar 3"},   {"clamp 2", "fork 3"},
-      {"clamp 2", "fork 4"},
-  };
+  for (const auto& [first, second] : CompatibilityRules::Table())
+    compTable.push_back({first, second});
   mInstance = this;
 }
 
@@ -147,18 +144,10 @@ void ProductsManager::SortSelectedProducts() {
 const std::vector<std::string>& ProductsManager::CreateListOfIncompatibleTypes() {
   if (!incompatibleTypes) incompatibleTypes.emplace();
   std::vector<std::string>& out = *incompatibleTypes;
-  out.clear();
   std::vector<std::string> selected;
   for (auto& p : selectedProducts) selected.push_back(p->comp_alg);
 
-  if (Contains(selected, "fork 3") || Contains(selected, "fork 4")) {
-    if (Contains(selected, "bar 3")) {
-      out.push_back("clamp 1");
-      out.push_back("clamp 2");
-      out.push_back("clamp 4");
-    }
-    if (Contains(selected, "clamp 1")) out.push_back("bar 2");
-  }
+  out = CompatibilityRules::ForkRuleConflicts(selected);
   for (auto& row : compTable) {
     if (Contains(selected, row[0]))
       out.push_back(row[1]);

@@ -59,14 +59,6 @@ Ptr<Node> TemplateAt(const std::vector<Ptr<Node>>& prefabs, int index) {
   return prefabs[index];
 }
 
-// The part loader's template array and default for a category.
-struct SlotInfo {
-  std::vector<Ptr<Node>> LoadManager::*prefabs;
-  Ptr<Node> LoadManager::*defaultPart;
-  std::vector<std::shared_ptr<Product>> ServerAPI::*list;
-  int (ServerAPI::*indexOf)(int) const;
-};
-
 }  // namespace
 
 ScooterBuilder::ScooterBuilder() { mInstance = this; }
@@ -248,8 +240,9 @@ Node* ScooterBuilder::NewPart(const Node* tmpl) {
 
 void ScooterBuilder::CreateStartScooter() {
   Log::Info("CreateStartScooter()");
-  deckIndex = forkIndex = wheelIndex = headsetIndex = clampIndex = compressionIndex =
-      handlebarIndex = gripsIndex = griptapeId = griptapeIndex = -1;
+  for (const PartCategory& category : PartCategories::All())
+    if (category.index) this->*category.index = -1;
+  griptapeId = -1;
   EnsureBuildRoot();
 
   if (useShadows) {
@@ -316,24 +309,6 @@ bool ScooterBuilder::CheckIfCurBuildCompleted() {
 
 namespace {
 
-const SlotInfo& Info(int slot) {
-  static const SlotInfo infos[] = {
-      {&LoadManager::deckPrefabs, &LoadManager::defaultDeck, &ServerAPI::allDecks,
-       &ServerAPI::GetDeckIndex},
-      {&LoadManager::forkPrefabs, &LoadManager::defaultFork, &ServerAPI::allForks,
-       &ServerAPI::GetForkIndex},
-      {&LoadManager::headsetPrefabs, &LoadManager::defaultHeadset, &ServerAPI::allHeadsets,
-       &ServerAPI::GetHeadsetIndex},
-      {&LoadManager::clampPrefabs, &LoadManager::defaultClamp, &ServerAPI::allClamps,
-       &ServerAPI::GetClampIndex},
-      {&LoadManager::handlebarPrefabs, &LoadManager::defaultHandlebar, &ServerAPI::allHandlebars,
-       &ServerAPI::GetHandlebarIndex},
-      {&LoadManager::gripPrefabs, &LoadManager::defaultGrips, &ServerAPI::allGrips,
-       &ServerAPI::GetGripIndex},
-  };
-  return infos[slot];
-}
-
 std::shared_ptr<Product> ProductAt(const std::vector<std::shared_ptr<Product>>& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
   return list[index];
@@ -365,6 +340,8 @@ void ApplyColour(Node* node, const std::shared_ptr<Product>& product) {
     colours->Change(*product->selOptionValue);
 }
 
+const PartCategory& RowOf(int catID) { return *PartCategories::ById(catID); }
+
 void Trace(const char* entryPoint, int id) {
   Log::Info(std::string("ScooterBuilder.") + entryPoint + "(" + std::to_string(id) + ")");
 }
@@ -379,146 +356,98 @@ void ScooterBuilder::PartsSwapped() {
   if (partsChanged) partsChanged->Raise();
 }
 
-engine::Task ScooterBuilder::PartTask(Slot slot, int id) {
+engine::Task ScooterBuilder::PartTask(const PartCategory& category, int id) {
   const int generation = generation_;
-  const SlotInfo& info = Info(static_cast<int>(slot));
-  int* indexField = nullptr;
-  switch (slot) {
-    case Slot::Deck:
-      indexField = &deckIndex;
-      break;
-    case Slot::Fork:
-      indexField = &forkIndex;
-      break;
-    case Slot::Headset:
-      indexField = &headsetIndex;
-      break;
-    case Slot::Clamp:
-      indexField = &clampIndex;
-      break;
-    case Slot::Handlebar:
-      indexField = &handlebarIndex;
-      break;
-    case Slot::Grips:
-      indexField = &gripsIndex;
-      break;
-  }
-  ServerAPI* api = ServerAPI::Instance();
-  *indexField = (id > 0 && api) ? (api->*info.indexOf)(id) : -1;
-  std::shared_ptr<Product> product;
-  if (id > 0 && api) {
-    product = ProductAt(api->*info.list, *indexField);
-    if (product) co_await LoadPart(product);
-  }
+  std::shared_ptr<Product> product = ChosenProduct(category, id);
+  if (product) co_await LoadPart(product);
   // A clear or a build load since this task started: the new build is not ours to change.
   if (generation != generation_) co_return;
+  Ptr<Node> tmpl = PartTemplate(category, id);
+  if (!tmpl) co_return;
 
+  PartCategory::Nodes parts = NewParts(category, tmpl.get());
+  if (category.carriesGriptape) {
+    co_await MoveGriptapeTo(parts[0]);
+    if (generation != generation_) {
+      engine::Destroy(parts[0]);
+      co_return;
+    }
+  }
+  if (id > 0)
+    for (Node* part : parts) ApplyColour(part, product);
+
+  PlaceParts(category, parts);
+  PartsSwapped();
+}
+
+// The product of a part task (none for the default part) and the builder's index of it.
+std::shared_ptr<Product> ScooterBuilder::ChosenProduct(const PartCategory& category, int id) {
+  ServerAPI* api = ServerAPI::Instance();
+  int& index = this->*category.index;
+  index = (id > 0 && api) ? api->GetProductFromCategoryIndex(id, category.id) : -1;
+  return (id > 0 && api) ? ProductAt(api->*category.list, index) : nullptr;
+}
+
+// The template at the current index (a later selection may have moved it); when that
+// template is not loaded (yet), the default keeps the category with a model.
+Ptr<Node> ScooterBuilder::PartTemplate(const PartCategory& category, int id) const {
   LoadManager* lm = LoadManager::Instance();
   if (!lm) {
     Log::Error("Part task: there is no LoadManager; the part is not changed");
-    co_return;
+    return nullptr;
   }
-  // The template at the current index (a later selection may have moved it); when that
-  // template is not loaded (yet), the default keeps the category with a model.
-  Ptr<Node> tmpl = lm->*info.defaultPart;
+  Ptr<Node> tmpl = lm->*category.defaultPart;
   if (id != 0)
-    if (Ptr<Node> loaded = TemplateAt(lm->*info.prefabs, *indexField)) tmpl = loaded;
-  if (!tmpl) {
+    if (Ptr<Node> loaded = TemplateAt(lm->*category.prefabs, this->*category.index)) tmpl = loaded;
+  if (!tmpl)
     Log::Error("Part task: no template for product " + std::to_string(id) +
                " and no default; the part is not changed");
-    co_return;
-  }
+  return tmpl;
+}
 
-  if (slot == Slot::Grips) {
-    Node* left = NewPart(tmpl.get());
-    Node* right = NewPart(tmpl.get());
-    AddToReder(left);
-    AddToReder(right);
-    if (id > 0 && left && left->GetComponent<ChangeColorOption>()) {
-      ApplyColour(left, product);
-      ApplyColour(right, product);
-    }
-    RepositionLeftGrip(left, handlebar.get());
-    RepositionRightGrip(right, handlebar.get());
-    engine::Destroy(leftGrip);
-    engine::Destroy(rightGrip);
-    leftGrip = left;
-    rightGrip = right;
-    PartsSwapped();
-    co_return;
+PartCategory::Nodes ScooterBuilder::NewParts(const PartCategory& category, const Node* tmpl) {
+  PartCategory::Nodes parts{};
+  for (int i = 0; i < category.nodeCount(); ++i) {
+    parts[i] = NewPart(tmpl);
+    AddToReder(parts[i]);
   }
+  if (category.carriesGriptape && parts[0]) {
+    parts[0]->SetLocalPosition(Vector3(0));
+    parts[0]->SetLocalRotation(engine::math::Identity());
+  }
+  return parts;
+}
 
-  Node* part = NewPart(tmpl.get());
-  AddToReder(part);
-  if (slot == Slot::Deck) {
-    part->SetLocalPosition(Vector3(0));
-    part->SetLocalRotation(engine::math::Identity());
-    // The chosen griptape moves over to the new deck once its template is there.
-    auto tape = api && griptapeIndex >= 0 ? api->GetProduct(griptapeId) : nullptr;
-    if (tape && tape->hasModel) {
-      int frames = 0;
-      while (!TemplateAt(lm->griptapesPrefabs, griptapeIndex) && frames < kGriptapeWaitFrames) {
-        co_await engine::NextFrame{};
-        ++frames;
-      }
-      if (generation != generation_) {
-        engine::Destroy(part);
-        co_return;
-      }
-      auto texture = GriptapeTextureAt(griptapeIndex);
-      if (!texture) texture = DefaultGriptape();  // the griptape's load failed
-      if (auto* g = part->GetComponent<scooter::ChangeGriptape>())
-        g->Change(texture);
-      else
-        Log::Info("TODO: MISSING ChangeGriptape COMPONENT: " + part->name());
-    }
+// The chosen griptape moves over to a new deck once its template is there.
+engine::Task ScooterBuilder::MoveGriptapeTo(Node* newDeck) {
+  ServerAPI* api = ServerAPI::Instance();
+  LoadManager* lm = LoadManager::Instance();
+  auto tape = api && griptapeIndex >= 0 ? api->GetProduct(griptapeId) : nullptr;
+  if (!newDeck || !lm || !tape || !tape->hasModel) co_return;
+  const int generation = generation_;
+  int frames = 0;
+  while (!TemplateAt(lm->griptapesPrefabs, griptapeIndex) && frames < kGriptapeWaitFrames) {
+    co_await engine::NextFrame{};
+    ++frames;
   }
-  if (id > 0) ApplyColour(part, product);
+  if (generation != generation_) co_return;
+  auto texture = GriptapeTextureAt(griptapeIndex);
+  if (!texture) texture = DefaultGriptape();  // the griptape's load failed
+  if (auto* g = newDeck->GetComponent<scooter::ChangeGriptape>())
+    g->Change(texture);
+  else
+    Log::Info("TODO: MISSING ChangeGriptape COMPONENT: " + newDeck->name());
+}
 
-  switch (slot) {
-    case Slot::Deck:
-      RepositionFork(fork.get(), part);
-      RepositionHeadSet(headset.get(), part);
-      RepositionClamp(clamp.get(), headset.get());
-      RepositionFrontWheel(frontWheel.get(), fork.get());
-      RepositionRearWheel(rearWheel.get(), part);
-      RepositionHandlebar(handlebar.get(), headset.get());
-      RepositionLeftGrip(leftGrip.get(), handlebar.get());
-      RepositionRightGrip(rightGrip.get(), handlebar.get());
-      engine::Destroy(deck);
-      deck = part;
-      break;
-    case Slot::Fork:
-      RepositionFork(part, deck.get());
-      RepositionFrontWheel(frontWheel.get(), part);
-      engine::Destroy(fork);
-      fork = part;
-      break;
-    case Slot::Headset:
-      RepositionHeadSet(part, deck.get());
-      RepositionClamp(clamp.get(), part);
-      RepositionHandlebar(handlebar.get(), part);
-      RepositionLeftGrip(leftGrip.get(), handlebar.get());
-      RepositionRightGrip(rightGrip.get(), handlebar.get());
-      engine::Destroy(headset);
-      headset = part;
-      break;
-    case Slot::Clamp:
-      RepositionClamp(part, headset.get());
-      engine::Destroy(clamp);
-      clamp = part;
-      break;
-    case Slot::Handlebar:
-      RepositionHandlebar(part, headset.get());
-      RepositionLeftGrip(leftGrip.get(), part);
-      RepositionRightGrip(rightGrip.get(), part);
-      engine::Destroy(handlebar);
-      handlebar = part;
-      break;
-    case Slot::Grips:
-      break;
+// The new nodes go on their attach points and the parts hanging on them follow; then the
+// old nodes make way.
+void ScooterBuilder::PlaceParts(const PartCategory& category, const PartCategory::Nodes& parts) {
+  category.place(*this, parts);
+  for (int i = 0; i < category.nodeCount(); ++i) {
+    Ptr<Node>& slot = this->*category.nodes[i];
+    engine::Destroy(slot);
+    slot = parts[i];
   }
-  PartsSwapped();
 }
 
 engine::Task ScooterBuilder::WheelsTask(int id) {
@@ -583,11 +512,11 @@ engine::Task ScooterBuilder::GriptapeTask(int id) {
 // Each entry point leaves one trace line, so a log shows which swaps a build went through.
 void ScooterBuilder::ChangeBoard(int id) {
   Trace("ChangeBoard", id);
-  StartTask(PartTask(Slot::Deck, id));
+  StartTask(PartTask(RowOf(CategoryIDHelper::Board), id));
 }
 void ScooterBuilder::ChangeFork(int id) {
   Trace("ChangeFork", id);
-  StartTask(PartTask(Slot::Fork, id));
+  StartTask(PartTask(RowOf(CategoryIDHelper::Fork), id));
 }
 void ScooterBuilder::ChangeWheels(int id) {
   Trace("ChangeWheels", id);
@@ -595,19 +524,19 @@ void ScooterBuilder::ChangeWheels(int id) {
 }
 void ScooterBuilder::ChangeHandlebar(int id) {
   Trace("ChangeHandlebar", id);
-  StartTask(PartTask(Slot::Handlebar, id));
+  StartTask(PartTask(RowOf(CategoryIDHelper::Bar), id));
 }
 void ScooterBuilder::ChangeClamp(int id) {
   Trace("ChangeClamp", id);
-  StartTask(PartTask(Slot::Clamp, id));
+  StartTask(PartTask(RowOf(CategoryIDHelper::Clamp), id));
 }
 void ScooterBuilder::ChangeHeadset(int id) {
   Trace("ChangeHeadset", id);
-  StartTask(PartTask(Slot::Headset, id));
+  StartTask(PartTask(RowOf(CategoryIDHelper::Headset), id));
 }
 void ScooterBuilder::ChangeGrips(int id) {
   Trace("ChangeGrips", id);
-  StartTask(PartTask(Slot::Grips, id));
+  StartTask(PartTask(RowOf(CategoryIDHelper::Grips), id));
 }
 void ScooterBuilder::ChangeGriptape(int id) {
   Trace("ChangeGriptape", id);
@@ -621,26 +550,9 @@ void ScooterBuilder::ChangeProduct(int id) {
     Log::Warning("ChangeProduct: product " + std::to_string(id) + " is not in the catalogue");
     return;
   }
-  switch (product->category) {
-    case CategoryIDHelper::Board:
-      return ChangeBoard(id);
-    case CategoryIDHelper::Fork:
-      return ChangeFork(id);
-    case CategoryIDHelper::Wheels:
-      return ChangeWheels(id);
-    case CategoryIDHelper::Bar:
-      return ChangeHandlebar(id);
-    case CategoryIDHelper::Clamp:
-      return ChangeClamp(id);
-    case CategoryIDHelper::Headset:
-      return ChangeHeadset(id);
-    case CategoryIDHelper::Grips:
-      return ChangeGrips(id);
-    case CategoryIDHelper::Griptape:
-      return ChangeGriptape(id);
-    default:
-      return;  // compression, complete scooters and unknown categories have no part task
-  }
+  // Compression, complete scooters and unknown categories have no part task.
+  const PartCategory* category = PartCategories::ById(product->category);
+  if (category && category->change) (this->*category->change)(id);
 }
 
 void ScooterBuilder::ChangeToDefaultProduct(int currentProductId) {
@@ -651,27 +563,11 @@ void ScooterBuilder::ChangeToDefaultProduct(int currentProductId) {
                  " is not in the catalogue");
     return;
   }
-  switch (product->category) {
-    case CategoryIDHelper::Board:
-      return ChangeBoard(0);
-    case CategoryIDHelper::Fork:
-      return ChangeFork(0);
-    case CategoryIDHelper::Wheels:
-      return ChangeWheels(0);
-    case CategoryIDHelper::Bar:
-      return ChangeHandlebar(0);
-    case CategoryIDHelper::Compression:
-    case CategoryIDHelper::Clamp:
-      return ChangeClamp(0);
-    case CategoryIDHelper::Headset:
-      return ChangeHeadset(0);
-    case CategoryIDHelper::Grips:
-      return ChangeGrips(0);
-    case CategoryIDHelper::Griptape:
-      return ChangeGriptape(0);
-    default:
-      Log::Info("Unknown category:" + std::to_string(product->category));
-  }
+  const PartCategory* category = PartCategories::ById(product->category);
+  if (category && category->reset)
+    (this->*category->reset)(0);
+  else
+    Log::Info("Unknown category:" + std::to_string(product->category));
 }
 
 void ScooterBuilder::LoadConfiguration(const Configuration& config) {
@@ -746,40 +642,16 @@ void ScooterBuilder::ChangeProductColor(int categoryId,
                                         const std::shared_ptr<ProductOptionValue>& value) {
   if (auto* selection = ProductsManager::Instance())
     selection->ChangeProductOption(categoryId, value);
-  std::vector<Node*> nodes;
-  switch (categoryId) {
-    case CategoryIDHelper::Board:
-      nodes = {deck.get()};
-      break;
-    case CategoryIDHelper::Fork:
-      nodes = {fork.get()};
-      break;
-    case CategoryIDHelper::Wheels:
-      nodes = {frontWheel.get(), rearWheel.get()};
-      break;
-    case CategoryIDHelper::Bar:
-      nodes = {handlebar.get()};
-      break;
-    case CategoryIDHelper::Compression:
-    case CategoryIDHelper::Clamp:
-      nodes = {clamp.get()};
-      break;
-    case CategoryIDHelper::Headset:
-      nodes = {headset.get()};
-      break;
-    case CategoryIDHelper::Grips:
-      nodes = {leftGrip.get(), rightGrip.get()};
-      break;
-    case CategoryIDHelper::Griptape:
-      ChangeGriptapeColor(value);
-      return;
-    default:
-      Log::Info("MISSING CHANGE COLOR FOR COMPONEN categoryId: " + std::to_string(categoryId));
-      return;
+  const PartCategory* category = PartCategories::ById(categoryId);
+  if (category && category->recolour) return (this->*category->recolour)(value);
+  if (!category || !category->nodes[0]) {
+    Log::Info("MISSING CHANGE COLOR FOR COMPONEN categoryId: " + std::to_string(categoryId));
+    return;
   }
   if (!value) return;
-  for (Node* n : nodes)
-    if (auto* colours = n ? n->GetComponent<ChangeColorOption>() : nullptr) colours->Change(*value);
+  for (auto node : category->nodes)
+    if (Node* n = node ? (this->*node).get() : nullptr)
+      if (auto* colours = n->GetComponent<ChangeColorOption>()) colours->Change(*value);
 }
 
 void ScooterBuilder::ChangeGriptapeColor(const std::shared_ptr<ProductOptionValue>& value) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/Configuration.h"
+#include "catalogue/PartCategories.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ptr.h"
@@ -120,8 +121,14 @@ class ScooterBuilder : public engine::Component {
   void Update() override;
 
  private:
-  enum class Slot { Deck, Fork, Headset, Clamp, Handlebar, Grips };
-  engine::Task PartTask(Slot slot, int id);
+  // The task of a category with one model per part (deck, fork, headset, clamp, handlebar,
+  // grips), in three steps: the template, the new nodes coloured, their placement.
+  engine::Task PartTask(const PartCategory& category, int id);
+  std::shared_ptr<Product> ChosenProduct(const PartCategory& category, int id);
+  engine::Ptr<engine::Node> PartTemplate(const PartCategory& category, int id) const;
+  PartCategory::Nodes NewParts(const PartCategory& category, const engine::Node* tmpl);
+  engine::Task MoveGriptapeTo(engine::Node* newDeck);
+  void PlaceParts(const PartCategory& category, const PartCategory::Nodes& parts);
   engine::Task WheelsTask(int id);
   engine::Task GriptapeTask(int id);
   // Places `obj` on point `point` of `rel`; returns the point, null when missing.

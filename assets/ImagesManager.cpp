@@ -82,7 +82,7 @@ engine::Task ImagesManager::downloadImage(std::string url, int version, bool sav
 
   if (!request.Failed()) {
     std::string error;
-    auto texture = request.texture(&error);
+    auto texture = engine::Texture::FromImage(request.bytes(), false, true, &error);
     if (!texture) Log::Error(error.empty() ? "Cannot decode the picture of " + url : error);
     // Shown whole in widgets: repeating would bleed the opposite edge into each border.
     if (texture) texture->wrapMode = engine::TextureWrapMode::Clamp;

@@ -7,6 +7,7 @@
 #include "assets/AssetTypes.h"
 #include "assets/ModelTemplate.h"
 #include "catalogue/CatMap.h"
+#include "catalogue/PartCategories.h"
 #include "catalogue/Product.h"
 #include "catalogue/ServerAPI.h"
 #include "engine/bundles/AssetBundle.h"
@@ -54,18 +55,8 @@ engine::Task LoadManager::Initialize() {
 
 void LoadManager::Init() {
   ServerAPI* api = ServerAPI::Instance();
-  auto sized = [](const std::vector<std::shared_ptr<Product>>* list) {
-    return std::vector<engine::Ptr<engine::Node>>(list ? list->size() : 0);
-  };
-  deckPrefabs = sized(api ? &api->allDecks : nullptr);
-  forkPrefabs = sized(api ? &api->allForks : nullptr);
-  wheelPrefabs = sized(api ? &api->allWheels : nullptr);
-  headsetPrefabs = sized(api ? &api->allHeadsets : nullptr);
-  clampPrefabs = sized(api ? &api->allClamps : nullptr);
-  compressionPrefabs = sized(api ? &api->allCompression : nullptr);
-  handlebarPrefabs = sized(api ? &api->allHandlebars : nullptr);
-  gripPrefabs = sized(api ? &api->allGrips : nullptr);
-  griptapesPrefabs = sized(api ? &api->allGriptapes : nullptr);
+  for (const PartCategory& row : PartCategories::All())
+    if (row.prefabs) this->*row.prefabs = std::vector<Ptr<Node>>(api ? (api->*row.list).size() : 0);
   initialized_ = true;
 }
 
@@ -185,55 +176,15 @@ engine::Task LoadManager::LoadPartInNewWay(std::shared_ptr<Product> prod, Ptr<No
   once(defaultProd);
 }
 
+// Only the part types have a default and an array: compression's array stays empty.
 Ptr<Node> LoadManager::GetDefaultPart(const Product& p) const {
-  auto cat = CatMap::CategoryOf(p.category);
-  if (!cat) return nullptr;
-  switch (*cat) {
-    case CategoryEnum::DECK:
-      return defaultDeck;
-    case CategoryEnum::FORK:
-      return defaultFork;
-    case CategoryEnum::BAR:
-      return defaultHandlebar;
-    case CategoryEnum::CLAMP:
-      return defaultClamp;
-    case CategoryEnum::HEADSET:
-      return defaultHeadset;
-    case CategoryEnum::GRIPS:
-      return defaultGrips;
-    case CategoryEnum::WHEELS:
-      return defaultWheel;
-    case CategoryEnum::GRIPTAPE:
-    case CategoryEnum::SCOOTER:
-      return nullptr;
-  }
-  return nullptr;
+  const PartCategory* row = PartCategories::ById(p.category);
+  return row && row->part && row->defaultPart ? this->*row->defaultPart : nullptr;
 }
 
 std::vector<Ptr<Node>>* LoadManager::ArrayOf(const Product& p) {
-  auto cat = CatMap::CategoryOf(p.category);
-  if (!cat) return nullptr;
-  switch (*cat) {
-    case CategoryEnum::DECK:
-      return &deckPrefabs;
-    case CategoryEnum::FORK:
-      return &forkPrefabs;
-    case CategoryEnum::BAR:
-      return &handlebarPrefabs;
-    case CategoryEnum::CLAMP:
-      return &clampPrefabs;
-    case CategoryEnum::HEADSET:
-      return &headsetPrefabs;
-    case CategoryEnum::GRIPS:
-      return &gripPrefabs;
-    case CategoryEnum::WHEELS:
-      return &wheelPrefabs;
-    case CategoryEnum::GRIPTAPE:
-      return &griptapesPrefabs;
-    case CategoryEnum::SCOOTER:
-      return nullptr;
-  }
-  return nullptr;
+  const PartCategory* row = PartCategories::ById(p.category);
+  return row && row->part && row->prefabs ? &(this->*row->prefabs) : nullptr;
 }
 
 void LoadManager::SetArrayValue(const Product& p, int index, Ptr<Node> prefab) {

@@ -52,15 +52,6 @@ class BundleModelLoader : public engine::ModelLoader {
   const engine::AssetBundle& bundle_;
 };
 
-// Puts the previous model loader back however the load ends.
-struct LoaderSwap {
-  engine::ModelLoader* previous;
-  explicit LoaderSwap(engine::ModelLoader* next) : previous(engine::ModelLoader::Current()) {
-    engine::ModelLoader::SetCurrent(next);
-  }
-  ~LoaderSwap() { engine::ModelLoader::SetCurrent(previous); }
-};
-
 }  // namespace
 
 void ModelTemplate::RegisterKind() {
@@ -81,9 +72,9 @@ std::unique_ptr<ModelTemplate> ModelTemplate::Extract(const engine::AssetBundle&
     return nullptr;
   }
   BundleModelLoader models(bundle);
-  LoaderSwap swap(&models);
   std::string why;
-  auto root = engine::SceneLoader::LoadTemplateText(*text, bundle.name() + "/" + entry, &why);
+  auto root =
+      engine::SceneLoader::LoadTemplateText(*text, bundle.name() + "/" + entry, &why, &models);
   if (!root) {
     error = why;
     return nullptr;

@@ -1,8 +1,30 @@
 #include "catalogue/CatMap.h"
 
+#include "catalogue/PartCategories.h"
 #include "engine/core/Log.h"
 
 namespace scooter {
+
+namespace {
+
+std::map<CategoryEnum, int> CategoriesToIds() {
+  std::map<CategoryEnum, int> out;
+  for (const PartCategory& row : PartCategories::All())
+    if (row.part) out.emplace(*row.part, row.id);
+  return out;
+}
+
+std::map<int, CategoryEnum> IdsToCategories() {
+  std::map<int, CategoryEnum> out;
+  for (const PartCategory& row : PartCategories::All())
+    if (row.part) out.emplace(row.id, *row.part);
+  return out;
+}
+
+}  // namespace
+
+const std::map<CategoryEnum, int> CatMap::CATEGORIES_TO_ID_MAP = CategoriesToIds();
+const std::map<int, CategoryEnum> CatMap::ID_TO_CATEGORIES_MAP = IdsToCategories();
 
 std::optional<CategoryEnum> CatMap::CategoryOf(int catID) {
   auto it = ID_TO_CATEGORIES_MAP.find(catID);
@@ -11,27 +33,8 @@ std::optional<CategoryEnum> CatMap::CategoryOf(int catID) {
 }
 
 std::string CatMap::ToString(CategoryEnum category) {
-  switch (category) {
-    case CategoryEnum::DECK:
-      return "deck";
-    case CategoryEnum::FORK:
-      return "fork";
-    case CategoryEnum::BAR:
-      return "bar";
-    case CategoryEnum::CLAMP:
-      return "clamp";
-    case CategoryEnum::HEADSET:
-      return "headset";
-    case CategoryEnum::GRIPS:
-      return "grips";
-    case CategoryEnum::WHEELS:
-      return "wheels";
-    case CategoryEnum::GRIPTAPE:
-      return "griptape";
-    case CategoryEnum::SCOOTER:
-      return "scooter";
-  }
-  return "";
+  const PartCategory* row = PartCategories::ByPart(category);
+  return row ? row->word : "";
 }
 
 std::string CatMap::ToString(int catID) {

@@ -8,8 +8,8 @@
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
 #include "catalogue/CatMap.h"
-#include "catalogue/CategoryIDHelper.h"
 #include "catalogue/JsonHelper.h"
+#include "catalogue/PartCategories.h"
 #include "catalogue/SaveLoad.h"
 #include "engine/core/Log.h"
 #include "engine/device/Analytics.h"
@@ -437,15 +437,8 @@ void ServerAPI::BuildCategoryLists() {
     });
     return list;
   };
-  allDecks = build(CategoryIDHelper::Board);
-  allForks = build(CategoryIDHelper::Fork);
-  allWheels = build(CategoryIDHelper::Wheels);
-  allClamps = build(CategoryIDHelper::Clamp);
-  allCompression = build(CategoryIDHelper::Compression);
-  allHandlebars = build(CategoryIDHelper::Bar);
-  allGrips = build(CategoryIDHelper::Grips);
-  allHeadsets = build(CategoryIDHelper::Headset);
-  allGriptapes = build(CategoryIDHelper::Griptape);
+  for (const PartCategory& row : PartCategories::All())
+    if (row.list) this->*row.list = build(row.id);
   auto line = [](const char* label, const std::vector<std::shared_ptr<Product>>& list) {
     return std::string(label) + std::to_string(list.size()) + "\n";
   };
@@ -496,29 +489,11 @@ int ServerAPI::IndexIn(const std::vector<std::shared_ptr<Product>>& list, int id
 }
 
 int ServerAPI::GetProductFromCategoryIndex(int pID, int cID) const {
-  auto category = CatMap::CategoryOf(cID);
-  if (!category) return 0;
-  switch (*category) {
-    case CategoryEnum::DECK:
-      return GetDeckIndex(pID);
-    case CategoryEnum::FORK:
-      return GetForkIndex(pID);
-    case CategoryEnum::BAR:
-      return GetHandlebarIndex(pID);
-    case CategoryEnum::CLAMP:
-      return GetClampIndex(pID);
-    case CategoryEnum::HEADSET:
-      return GetHeadsetIndex(pID);
-    case CategoryEnum::GRIPS:
-      return GetGripIndex(pID);
-    case CategoryEnum::WHEELS:
-      return GetWheelsIndex(pID);
-    case CategoryEnum::GRIPTAPE:
-      return GetGriptapeIndex(pID);
-    case CategoryEnum::SCOOTER:
-      return 0;
-  }
-  return 0;
+  // Only the part types have an index; compression and unknown categories give 0, and so
+  // do complete scooters, which have no list.
+  const PartCategory* row = PartCategories::ById(cID);
+  if (!row || !row->part || !row->list) return 0;
+  return IndexIn(this->*row->list, pID);
 }
 
 int ServerAPI::GetProductOptionIndex(const Product& product, const std::string& optionName) {

@@ -16,7 +16,7 @@
 #include "engine/device/Application.h"
 #include "engine/json/JsonNode.h"
 #include "engine/scenefile/Resources.h"
-#include "server/rules/CompatibilityRules.h"
+#include "rules/CompatibilityRules.h"
 
 namespace scooter {
 namespace {
@@ -182,7 +182,7 @@ TEST(CatalogueDocuments, SellableVariantsCarryTheirPriceInSixCurrencies) {
 TEST(CatalogueDocuments, ClassesCoverEveryRuleAndSomeThatFitEverything) {
   std::set<std::string> classes;
   for (const auto& p : Api().allProducts) classes.insert(p->comp_alg);
-  for (const std::string& c : server::CompatibilityRules::RuleClasses()) {
+  for (const std::string& c : CompatibilityRules::RuleClasses()) {
     EXPECT_TRUE(classes.count(c)) << c;
   }
   for (const char* c : {"deck 1", "fork 5", "wheels 1", "bar 1", "clamp 5", "grips 1"}) {
@@ -246,7 +246,7 @@ TEST(CatalogueDocuments, CompleteScootersAreMadeOfCatalogueParts) {
       weight += p->weight;
     }
     EXPECT_EQ(categories, (std::set<int>{22, 23, 42, 43, 45, 47, 48, 49}));
-    EXPECT_TRUE(server::CompatibilityRules::Conflicts(classes).empty());
+    EXPECT_TRUE(CompatibilityRules::Conflicts(classes).empty());
     EXPECT_NEAR(complete->weight, weight, 0.01f);
   }
   size_t completes = std::count_if(Api().allProducts.begin(), Api().allProducts.end(),

@@ -34,7 +34,8 @@ TEST_F(GriptapeLayer, TheDeckTopShowsTheGradientFromTailToNose) {
   ASSERT_NE(top, nullptr);
   auto materials = top->materials();
   ASSERT_TRUE(materials[0]->HasProperty("_GripTape")) << "the top's material has the layer";
-  materials[0]->SetTexture("_GripTape", Texture::FromImage({png->begin(), png->end()}));
+  materials[0]->SetTexture("_GripTape",
+                           Texture::FromImage(std::vector<uint8_t>(png->begin(), png->end())));
 
   auto target = std::make_shared<RenderTarget>(128, 128, 24, 1);
   Node* camNode = scene.CreateNode("Camera");

@@ -4,9 +4,9 @@
 
 #include <set>
 
+#include "rules/CompatibilityRules.h"
 #include "server/SeedBuilds.h"
 #include "server/ServerTestSupport.h"
-#include "server/rules/CompatibilityRules.h"
 
 namespace scooter::server {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "engine/device/PasswordHash.h"
 #include "engine/json/JsonNode.h"
+#include "rules/CompatibilityRules.h"
 #include "server/Catalogue.h"
 #include "server/EmailAddress.h"
 #include "server/Storage.h"
-#include "server/rules/CompatibilityRules.h"
 
 namespace scooter::server {
 

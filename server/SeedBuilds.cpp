@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/device/Files.h"
 #include "engine/json/JsonNode.h"
+#include "rules/CompatibilityRules.h"
 #include "server/Catalogue.h"
-#include "server/rules/CompatibilityRules.h"
 
 namespace scooter::server {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 #include "ui/GameEvent.h"
 
 namespace scooter {

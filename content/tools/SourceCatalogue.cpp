@@ -10,7 +10,7 @@
 
 #include "content/tools/TableText.h"
 #include "engine/device/Files.h"
-#include "server/rules/CompatibilityRules.h"
+#include "rules/CompatibilityRules.h"
 
 namespace scooter::content {
 namespace {
@@ -338,7 +338,7 @@ bool SourceCatalogue::Validate(std::vector<std::string>* errors) {
     for (int c : partCategories) {
       if (!seen.count(c)) report(p, p.line, "no part of category " + std::to_string(c));
     }
-    for (const std::string& c : server::CompatibilityRules::Conflicts(classes)) {
+    for (const std::string& c : CompatibilityRules::Conflicts(classes)) {
       report(p, p.line, "part of class \"" + c + "\" does not fit the other parts");
     }
     if (!p.weightGrams) p.weightGrams = grams;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/tools/CatalogueDocuments.h"
-#include "server/rules/CompatibilityRules.h"
+#include "rules/CompatibilityRules.h"
 
 namespace scooter::content {
 namespace {
@@ -215,15 +215,13 @@ TEST(CatalogueDocuments, ColourTextIsTheBracketedList) {
 }
 
 TEST(CompatibilityRules, ForkRuleComesFirstAndDuplicatesStay) {
-  auto out = server::CompatibilityRules::IncompatibleTypes({"fork 3", "bar 3"});
+  auto out = CompatibilityRules::IncompatibleTypes({"fork 3", "bar 3"});
   std::vector<std::string> expected = {"clamp 1", "clamp 2", "clamp 4", "wheels 2",
                                        "clamp 2", "clamp 4", "clamp 2"};
   EXPECT_EQ(out, expected);
   // With both classes of a row chosen only the second is ruled out.
-  EXPECT_EQ(server::CompatibilityRules::Conflicts({"clamp 2", "bar 2"}),
-            std::vector<std::string>{"bar 2"});
-  EXPECT_TRUE(
-      server::CompatibilityRules::Conflicts({"deck 1", "fork 5", "wheels 2", "clamp 3"}).empty());
+  EXPECT_EQ(CompatibilityRules::Conflicts({"clamp 2", "bar 2"}), std::vector<std::string>{"bar 2"});
+  EXPECT_TRUE(CompatibilityRules::Conflicts({"deck 1", "fork 5", "wheels 2", "clamp 3"}).empty());
 }
 
 }  // namespace

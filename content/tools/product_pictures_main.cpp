@@ -71,7 +71,9 @@ std::unique_ptr<Node> PartModel(const Shop& shop, int id, const std::string& kin
     sheet->AddComponent<MeshFilter>()->mesh = Primitives::Quad(1.0f);
     sheet->SetLocalScale({0.125f, 1, 0.56f});
     auto mat = Material::Create("Standard");
-    if (bytes) mat->SetTexture("_MainTex", Texture::FromImage({bytes->begin(), bytes->end()}));
+    if (bytes)
+      mat->SetTexture("_MainTex",
+                      Texture::FromImage(std::vector<uint8_t>(bytes->begin(), bytes->end())));
     mat->SetFloat("_Roughness", 0.95f);
     sheet->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
     return root;

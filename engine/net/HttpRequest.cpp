@@ -1,7 +1,5 @@
 #include "engine/net/HttpRequest.h"
 
-#include "engine/render/Texture.h"
-
 #include <algorithm>
 #include <cctype>
 
@@ -178,11 +176,6 @@ WaitUntil HttpRequest::operator co_await() {
     // A request destroyed while awaited has nothing more to wait for.
     return !t || (t->result != Result::NotSent && t->result != Result::InProgress);
   }};
-}
-
-std::shared_ptr<Texture> HttpRequest::texture(std::string* error) const {
-  auto body = bytes();
-  return Texture::FromImage(std::vector<uint8_t>(body.begin(), body.end()), false, true, error);
 }
 
 }  // namespace engine

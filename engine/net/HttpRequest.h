@@ -12,8 +12,6 @@
 
 namespace engine {
 
-class Texture;
-
 class HttpTransfer;
 
 // One HTTP (or file://) request, advanced by the frame loop through Http.
@@ -88,8 +86,6 @@ class HttpRequest {
   const std::string& text() const;
   std::span<const std::uint8_t> bytes() const;
   std::string TakeBody();
-  // The body decoded as a picture (PNG or JPEG); null, with `error` set, when it is none.
-  std::shared_ptr<Texture> texture(std::string* error = nullptr) const;
   // A response header by name, case-insensitive; empty when absent.
   std::string GetResponseHeader(std::string_view name) const;
 

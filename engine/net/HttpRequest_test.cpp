@@ -291,13 +291,13 @@ TEST_F(HttpTest, BodyDecodesAsAPicture) {
   auto req = HttpRequest::Get(Url("/picture.png"));
   AwaitInTask(req);
   std::string error;
-  auto t = req.texture(&error);
+  auto t = Texture::FromImage(req.bytes(), false, true, &error);
   ASSERT_TRUE(t) << error;
   EXPECT_EQ(t->width(), 3);
   EXPECT_EQ(t->height(), 2);
   auto text = HttpRequest::Post(Url("/echo"), "not a picture");
   AwaitInTask(text);
-  EXPECT_EQ(text.texture(&error), nullptr);
+  EXPECT_EQ(Texture::FromImage(text.bytes(), false, true, &error), nullptr);
   EXPECT_FALSE(error.empty());
 }
 

@@ -90,9 +90,10 @@ TEST(TextureTest, LoadsAndEncodesPictures) {
   EXPECT_EQ(jpg, ImageCodec::EncodeJPG(src, 75));
 
   std::string error;
-  EXPECT_FALSE(t.LoadImage({1, 2, 3}, &error));
+  const std::vector<uint8_t> junk{1, 2, 3};
+  EXPECT_FALSE(t.LoadImage(junk, &error));
   EXPECT_EQ(t.width(), 5) << "a failed load leaves the texture as it was";
-  EXPECT_EQ(Texture::FromImage({1, 2, 3}), nullptr);
+  EXPECT_EQ(Texture::FromImage(junk), nullptr);
 
   Texture rgb(2, 1, TextureFormat::RGB8);
   rgb.SetPixel(1, 0, {10, 20, 30, 40});

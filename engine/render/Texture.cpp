@@ -152,14 +152,14 @@ void Texture::Apply() {
   if (!renderTarget_) dirty_ = true;
 }
 
-bool Texture::LoadImage(const std::vector<uint8_t>& bytes, std::string* error) {
+bool Texture::LoadImage(std::span<const uint8_t> bytes, std::string* error) {
   if (renderTarget_) return false;
-  auto decoded = ImageCodec::Decode(bytes, error);
+  auto decoded = ImageCodec::Decode(bytes.data(), bytes.size(), error);
   if (!decoded) return false;
   return SetPixelBuffer(std::move(*decoded));
 }
 
-std::shared_ptr<Texture> Texture::FromImage(const std::vector<uint8_t>& bytes, bool linear,
+std::shared_ptr<Texture> Texture::FromImage(std::span<const uint8_t> bytes, bool linear,
                                             bool mipmaps, std::string* error) {
   auto t = std::make_shared<Texture>(1, 1, TextureFormat::RGBA8, mipmaps, linear);
   if (!t->LoadImage(bytes, error)) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,8 @@ class Texture : public Object {
 
   // --- pictures
   // Replaces size and pixels with a decoded PNG or JPEG; false (and `error`) when it isn't one.
-  bool LoadImage(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
-  static std::shared_ptr<Texture> FromImage(const std::vector<uint8_t>& bytes, bool linear = false,
+  bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
+  static std::shared_ptr<Texture> FromImage(std::span<const uint8_t> bytes, bool linear = false,
                                             bool mipmaps = true, std::string* error = nullptr);
   std::vector<uint8_t> EncodeToPNG() const;
   std::vector<uint8_t> EncodeToJPG(int quality = 75) const;

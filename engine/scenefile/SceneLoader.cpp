@@ -13,15 +13,15 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/device/Files.h"
+#include "engine/events/EnumNames.h"
+#include "engine/events/EventList.h"
+#include "engine/events/MethodRegistry.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-#include "engine/scenefile/EnumNames.h"
-#include "engine/scenefile/EventList.h"
-#include "engine/scenefile/MethodRegistry.h"
 #include "engine/scenefile/ModelLoader.h"
 #include "engine/scenefile/Resources.h"
 
@@ -128,8 +128,13 @@ bool ParseHexColor(const std::string& s, Vector4& out) {
 // resolved once every node of the file exists.
 class FileLoad {
  public:
-  FileLoad(std::string name, std::string dir, Scene* scene)
-      : name_(std::move(name)), dir_(std::move(dir)), scene_(scene) {}
+  // Models and pictures beside the file are read through `models` (the installed loader
+  // when null).
+  FileLoad(std::string name, std::string dir, Scene* scene, ModelLoader* models = nullptr)
+      : name_(std::move(name)),
+        dir_(std::move(dir)),
+        scene_(scene),
+        models_(models ? models : ModelLoader::Current()) {}
 
   [[noreturn]] void Fail(const std::string& place, const std::string& field,
                          const std::string& what) const {
@@ -248,12 +253,12 @@ class FileLoad {
     return m;
   }
 
-  // A picture beside the file (read through the installed loader, so a bundle serves its own),
+  // A picture beside the file (read through the file's model loader, so a bundle serves its own),
   // else one from the data folder by resource path.
   std::shared_ptr<Texture> LoadPicture(const std::string& name, const std::string& place,
                                        const std::string& field) {
     std::string error;
-    if (auto t = ModelLoader::Current()->LoadPicture(Join(dir_, name), &error)) return t;
+    if (auto t = models_->LoadPicture(Join(dir_, name), &error)) return t;
     if (auto t = Resources::LoadTexture(name)) return t;
     Fail(place, field, "no picture \"" + name + "\"");
   }
@@ -280,9 +285,8 @@ class FileLoad {
     } else if (j.contains("model")) {
       if (!j["model"].is_string()) Fail(provisional, "model", "expected a file name");
       std::string path = Join(dir_, j["model"].get<std::string>());
-      ModelLoader* loader = ModelLoader::Current();
       std::string err;
-      node = loader->LoadModel(path, &err);
+      node = models_->LoadModel(path, &err);
       if (!node) Fail(provisional, "model", "cannot load \"" + path + "\": " + err);
     } else {
       if (!j.contains("name")) Fail(provisional, "name", "a node needs a name");
@@ -790,6 +794,7 @@ class FileLoad {
 
   std::string name_, dir_;
   Scene* scene_;
+  ModelLoader* models_;
   Json doc_;
   ObjectTable objects_;
   std::vector<std::unique_ptr<Node>> roots_;
@@ -813,12 +818,12 @@ struct LoadingGuard {
   ~LoadingGuard() { TheCache().loading.pop_back(); }
 };
 
-const Node& CachedTemplate(const std::string& path) {
+const Node& CachedTemplate(const std::string& path, ModelLoader* models) {
   auto& cache = TheCache();
   auto it = cache.templates.find(path);
   if (it != cache.templates.end()) return *it->second;
   LoadingGuard guard(path);
-  FileLoad file(path, Files::DirectoryName(path), nullptr);
+  FileLoad file(path, Files::DirectoryName(path), nullptr, models);
   file.Parse(ReadFile(path));
   file.Build();
   if (file.roots().size() != 1)
@@ -834,7 +839,7 @@ ObjectTable FileLoad::LoadImport(const std::string& path) {
   auto it = cache.imports.find(path);
   if (it != cache.imports.end()) return it->second;
   LoadingGuard guard(path);
-  FileLoad file(path, Files::DirectoryName(path), nullptr);
+  FileLoad file(path, Files::DirectoryName(path), nullptr, models_);
   file.Parse(ReadFile(path));
   file.Build();
   if (!file.roots().empty()) throw LoadFailure{path + ": an imported file holds objects only"};
@@ -845,7 +850,7 @@ ObjectTable FileLoad::LoadImport(const std::string& path) {
 
 std::unique_ptr<Node> FileLoad::IncludeTemplate(const std::string& path, const std::string& place) {
   (void)place;
-  return CloneTree(CachedTemplate(path));
+  return CloneTree(CachedTemplate(path, models_));
 }
 
 template <class F>
@@ -892,16 +897,16 @@ bool SceneLoader::LoadSceneText(std::string_view json, const std::string& fileNa
 
 std::unique_ptr<Node> SceneLoader::LoadTemplate(const std::string& path, std::string* error) {
   std::unique_ptr<Node> out;
-  Guarded(error, [&] { out = CloneTree(CachedTemplate(path)); });
+  Guarded(error, [&] { out = CloneTree(CachedTemplate(path, nullptr)); });
   return out;
 }
 
 std::unique_ptr<Node> SceneLoader::LoadTemplateText(std::string_view json,
-                                                    const std::string& fileName,
-                                                    std::string* error) {
+                                                    const std::string& fileName, std::string* error,
+                                                    ModelLoader* models) {
   std::unique_ptr<Node> out;
   Guarded(error, [&] {
-    FileLoad file(fileName, Files::DirectoryName(fileName), nullptr);
+    FileLoad file(fileName, Files::DirectoryName(fileName), nullptr, models);
     file.Parse(json);
     file.Build();
     if (file.roots().size() != 1)

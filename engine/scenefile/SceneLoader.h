@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class ModelLoader;
+
 // Scene and template files: JSON describing nodes (name, active flag, layer, transform or
 // rect, components with their fields, children), includes of template files, models, shared
 // data objects and event actions. Every mistake (unknown type, field, path or method, a value
@@ -50,8 +52,11 @@ class SceneLoader {
 
   // The file's single top-level node as a detached tree (a fresh copy each call).
   static std::unique_ptr<Node> LoadTemplate(const std::string& path, std::string* error = nullptr);
+  // The same from text; the models and pictures it names are read through `models` (a
+  // bundle's own entries, say), else through the installed loader.
   static std::unique_ptr<Node> LoadTemplateText(std::string_view json, const std::string& fileName,
-                                                std::string* error = nullptr);
+                                                std::string* error = nullptr,
+                                                ModelLoader* models = nullptr);
 
   // Forgets cached templates and imported objects (tests that rewrite files).
   static void ClearCache();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 #include "engine/widgets/Selectable.h"
 
 namespace engine {

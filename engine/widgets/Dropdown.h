@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Ptr.h"
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 #include "engine/widgets/Selectable.h"
 
 namespace engine {

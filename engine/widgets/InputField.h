@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Ptr.h"
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 #include "engine/widgets/Selectable.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 #include "engine/widgets/PointerHandler.h"
 #include "engine/widgets/UIRect.h"
 

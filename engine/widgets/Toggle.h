@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ptr.h"
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 #include "engine/widgets/Selectable.h"
 
 namespace engine {

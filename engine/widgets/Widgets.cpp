@@ -1,8 +1,8 @@
 #include "engine/widgets/Widgets.h"
 
+#include "engine/events/EnumNames.h"
+#include "engine/events/MethodRegistry.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scenefile/EnumNames.h"
-#include "engine/scenefile/MethodRegistry.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/ContentSizeFitter.h"

@@ -1,4 +1,4 @@
-#include "engine/scenefile/EnumNames.h"
+#include "engine/events/EnumNames.h"
 
 #include <map>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/scenefile/EventList.h"
-#include "engine/scenefile/EventValue.h"
+#include "engine/events/EventList.h"
+#include "engine/events/EventValue.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ptr.h"
-#include "engine/scenefile/EventValue.h"
+#include "engine/events/EventValue.h"
 
 namespace engine {
 

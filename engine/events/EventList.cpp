@@ -1,9 +1,9 @@
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/scenefile/MethodRegistry.h"
+#include "engine/events/MethodRegistry.h"
 
 namespace engine {
 

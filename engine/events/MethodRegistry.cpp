@@ -1,4 +1,4 @@
-#include "engine/scenefile/MethodRegistry.h"
+#include "engine/events/MethodRegistry.h"
 
 #include "engine/core/Node.h"
 

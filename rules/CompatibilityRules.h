@@ -1,15 +1,28 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
-namespace scooter::server {
+namespace scooter {
 
 // Which compatibility classes conflict with a selection: the retailer's table of pairs that
-// cannot be combined and the fork rule, the same verdict the configurator reaches locally.
-// The rules are data (the tables in CompatibilityRules.cpp); nothing else encodes them.
+// cannot be combined and the fork rule. The configurator's selection, the server's verdicts
+// and the content checks all read them from here.
 class CompatibilityRules {
  public:
+  // Two classes that cannot be combined: when the first is selected the second conflicts,
+  // else when the second is selected the first does. Row order gives the list order.
+  struct Pair {
+    const char* first;
+    const char* second;
+  };
+  static std::span<const Pair> Table();
+
+  // The fork rule, applied before the table: the classes it rules out for the selected
+  // classes (none unless "fork 3" or "fork 4" is selected), in rule order.
+  static std::vector<std::string> ForkRuleConflicts(const std::vector<std::string>& selected);
+
   // The classes that conflict with the selected classes (given in selection order), in rule
   // order; duplicates are kept.
   static std::vector<std::string> IncompatibleTypes(const std::vector<std::string>& selected);
@@ -23,4 +36,4 @@ class CompatibilityRules {
   static std::vector<std::string> Conflicts(const std::vector<std::string>& selected);
 };
 
-}  // namespace scooter::server
+}  // namespace scooter

@@ -1,8 +1,8 @@
-#include "server/rules/CompatibilityRules.h"
+#include "rules/CompatibilityRules.h"
 
 #include <gtest/gtest.h>
 
-namespace scooter::server {
+namespace scooter {
 namespace {
 
 using List = std::vector<std::string>;
@@ -46,4 +46,4 @@ TEST(CompatibilityRulesTest, VerdictIsExactMembership) {
 }
 
 }  // namespace
-}  // namespace scooter::server
+}  // namespace scooter

@@ -1,17 +1,12 @@
-#include "server/rules/CompatibilityRules.h"
+#include "rules/CompatibilityRules.h"
 
 #include <algorithm>
 
-namespace scooter::server {
+namespace scooter {
 
 namespace {
 
-// Pairs of classes that cannot be combined: when the first is selected the second conflicts,
-// else when the second is selected the first does. Row order matters for the list order.
-struct Pair {
-  const char* first;
-  const char* second;
-};
+using Pair = CompatibilityRules::Pair;
 constexpr Pair kCompTable[] = {
     {"wheels 2", "deck 2"}, {"wheels 2", "fork 1"}, {"wheels 2", "fork 3"}, {"clamp 3", "fork 1"},
     {"clamp 3", "fork 2"},  {"clamp 4", "fork 1"},  {"clamp 4", "fork 2"},  {"clamp 2", "bar 2"},
@@ -34,7 +29,9 @@ const ForkRule kForkRules[] = {
 
 }  // namespace
 
-std::vector<std::string> CompatibilityRules::IncompatibleTypes(
+std::span<const CompatibilityRules::Pair> CompatibilityRules::Table() { return kCompTable; }
+
+std::vector<std::string> CompatibilityRules::ForkRuleConflicts(
     const std::vector<std::string>& selected) {
   auto has = [&](const char* c) {
     return std::find(selected.begin(), selected.end(), c) != selected.end();
@@ -44,6 +41,15 @@ std::vector<std::string> CompatibilityRules::IncompatibleTypes(
     for (const ForkRule& rule : kForkRules)
       if (has(rule.with)) out.insert(out.end(), rule.rulesOut.begin(), rule.rulesOut.end());
   }
+  return out;
+}
+
+std::vector<std::string> CompatibilityRules::IncompatibleTypes(
+    const std::vector<std::string>& selected) {
+  auto has = [&](const char* c) {
+    return std::find(selected.begin(), selected.end(), c) != selected.end();
+  };
+  std::vector<std::string> out = ForkRuleConflicts(selected);
   for (const Pair& row : kCompTable) {
     if (has(row.first))
       out.push_back(row.second);
@@ -85,4 +91,4 @@ std::vector<std::string> CompatibilityRules::Conflicts(const std::vector<std::st
   return out;
 }
 
-}  // namespace scooter::server
+}  // namespace scooter

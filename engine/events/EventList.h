@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/scenefile/EventValue.h"
-#include "engine/scenefile/PersistentCall.h"
+#include "engine/events/EventValue.h"
+#include "engine/events/PersistentCall.h"
 
 namespace engine {
 
