@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 
 namespace engine {
 class Image;

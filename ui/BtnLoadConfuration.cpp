@@ -42,7 +42,7 @@ void BtnLoadConfuration::OnClick() {
     confirmationDialog->onOkPressed = [self = engine::Ptr<BtnLoadConfuration>(this)] {
       if (self) self->LoadConfiguration();
     };
-    confirmationDialog->node()->SetActive(true);
+    confirmationDialog->Show();
   } else {
     LoadConfiguration();
   }

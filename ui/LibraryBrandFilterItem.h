@@ -5,7 +5,7 @@
 #include "catalogue/Brand.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
-#include "engine/scenefile/EventList.h"
+#include "engine/events/EventList.h"
 
 namespace engine {
 class Text;

@@ -100,6 +100,9 @@ void LibraryPanel::GenerateItems(const std::vector<std::shared_ptr<Configuration
     buttonsList.emplace_back(entry);
     if (auto* picture = copy->GetComponentInChildren<LoadImage>(true)) picture->Init(product);
   }
+  // The filter toggles on screen stay as they were: the new entries follow them at once,
+  // so an "In stock" library never shows archived scooters.
+  ApplyFilters();
   if (loadingGO) loadingGO->SetActive(false);
 }
 
