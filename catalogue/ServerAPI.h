@@ -11,6 +11,7 @@
 #include "catalogue/Brand.h"
 #include "catalogue/Category.h"
 #include "catalogue/Configuration.h"
+#include "catalogue/LocalUser.h"
 #include "catalogue/Product.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
@@ -202,6 +203,26 @@ class ServerAPI : public engine::Component {
   int GetProductFromCategoryIndex(int pID, int cID) const;
   static int GetProductOptionIndex(const Product& product, const std::string& optionName);
   void DebugLogColorFilterOptions() const;
+
+  // --- accounts
+  std::optional<scooter::LocalUser> localUser;  // absent while nobody is signed in
+  std::string token;                            // the signed-in user's token, else empty
+  bool logged = false;
+  const scooter::LocalUser* LocalUser() const { return localUser ? &*localUser : nullptr; }
+  // Signs in with the address lower-cased.
+  void LoginRequest(const std::string& login, const std::string& pass);
+  engine::Task LoginCoroutine(std::string login, std::string pass, bool withMessage);
+  void LoginSuccessful(bool withmessage);
+  void LoginFailed(const std::string& msg);
+  void LogoutRequest();
+  // Creates an account; does not sign in. The callbacks get the server's message.
+  void RegisterNewUser(const std::string& fn, const std::string& ln, const std::string& eml,
+                       const std::string& pswd, CommandCallback onSuccess = {},
+                       CommandCallback onFail = {});
+  // Changes the signed-in user's names and password; `ops` must be the current password.
+  void UpdateAccInfo(const std::string& fn, const std::string& ln, const std::string& ops,
+                     const std::string& nps, CommandCallback onSuccess = {},
+                     CommandCallback onFail = {});
 
   void Fields(engine::FieldVisitor& v) override;
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "catalogue/SaveLoad.h"
+#include "catalogue/ServerAPI.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/widgets/InputField.h"
 #include "ui/LanguageVariable.h"
 
 namespace scooter {
@@ -43,6 +45,13 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
   FieldsOfBuilds(v);
+  v("panel_LoginOrRegister", panel_LoginOrRegister);
+  v("loginBtn", loginBtn);
+  v("myRackBtn", myRackBtn);
+  v("logoutBtn", logoutBtn);
+  v("loginPanel", loginPanel);
+  v("loginPanel2", loginPanel2);
+  v("registerPanel", registerPanel);
 }
 
 scooter::UserSettings& UIManager::UserSettings() {
@@ -170,5 +179,42 @@ void UIManager::UpdateIncompleteStatus(bool complete) {
 }
 
 void UIManager::ShowOfferToShare() { SetShown(offerToShare, true); }
+
+// --- accounts
+
+void UIManager::BtnLogin() {
+  auto field = [this](const char* name) -> std::string {
+    engine::Node* node =
+        loginPanel ? loginPanel->Find(std::string("Panel_LoginForm/") + name) : nullptr;
+    auto* input = node ? node->GetComponent<engine::InputField>() : nullptr;
+    return input ? input->text() : std::string();
+  };
+  if (auto* api = ServerAPI::Instance())
+    api->LoginRequest(field("InputField_Username"), field("InputField_Password"));
+  ShowLoadingBarForLogin();
+}
+
+void UIManager::SwitchLoginToMyRackBtn() {
+  SetShown(loginBtn, false);
+  SetShown(myRackBtn, true);
+  SetShown(logoutBtn, true);
+  // The own builds are on their way: "loading" instead of "no saves" in their list.
+  engine::Node* listRoot = ownList.get();
+  for (int i = 0; i < 3 && listRoot; ++i) listRoot = listRoot->parent();
+  if (listRoot) {
+    if (engine::Node* none = listRoot->FindDeep("Txt_NoSaves")) none->SetActive(false);
+    if (engine::Node* loading = listRoot->FindDeep("Txt_LoadingSaves")) loading->SetActive(true);
+  }
+}
+
+void UIManager::Logout() {
+  SetShown(loginBtn, true);
+  SetShown(myRackBtn, false);
+  SetShown(logoutBtn, false);
+}
+
+void UIManager::HideLoginPanel() { SetShown(loginPanel, false); }
+void UIManager::HideloginOrRegisterPanel() { SetShown(panel_LoginOrRegister, false); }
+void UIManager::HideRegisterPanel() { SetShown(registerPanel, false); }
 
 }  // namespace scooter

@@ -125,6 +125,22 @@ class UIManager : public engine::Component {
   void HideDeleteConfigDialog();
   void OnCustomOfTheWeekClick();
 
+  // --- accounts
+  engine::Ptr<engine::Node> panel_LoginOrRegister;
+  engine::Ptr<engine::Node> loginBtn;
+  engine::Ptr<engine::Node> myRackBtn;
+  engine::Ptr<engine::Node> logoutBtn;
+  engine::Ptr<engine::Node> loginPanel;  // "Panel_LoginForm" holds the user name and password
+  engine::Ptr<engine::Node> loginPanel2;
+  engine::Ptr<engine::Node> registerPanel;
+  // Signs in with what the login panel's fields hold.
+  void BtnLogin();
+  void SwitchLoginToMyRackBtn();
+  void Logout();
+  void HideLoginPanel();
+  void HideloginOrRegisterPanel();
+  void HideRegisterPanel();
+
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
