@@ -245,6 +245,9 @@ class ServerAPI : public engine::Component {
   bool loadingBarShown_ = false;  // the start-up's own show of the loading indicator
   bool ready_ = false;
   bool buildRestored_ = false;  // the autosave has been restored (or the default built)
+  // The build of the week: the wait before the next repeat, and the unparsable answers in a row.
+  float weekRetryWait_ = 0;
+  int weekFailures_ = 0;
 
   static inline ServerAPI* mInstance = nullptr;
 };

@@ -135,9 +135,8 @@ void ServerAPI::LoadCustomConfigList(const std::string& lst_type) {
     Log::Warning("LoadCustomConfigList(" + lst_type + "): nobody is signed in; nothing is sent");
     return;
   }
-  auto parameters = engine::JsonBuilder::Object()
-                        .Set("type", lst_type)
-                        .Set("currency_code", UserCurrencyCode());
+  auto parameters =
+      engine::JsonBuilder::Object().Set("type", lst_type).Set("currency_code", UserCurrencyCode());
   std::string body =
       CommandEnvelope("list_configs", std::move(parameters), user->Token()).ToStructuredText();
   auto onSuccess = [this, lst_type](const std::string& response) {
@@ -195,8 +194,8 @@ engine::Task ServerAPI::LoadCustomOfTheWeek() {
   auto parameters = engine::JsonBuilder::Object()
                         .Set("type", "customs_week")
                         .Set("currency_code", UserCurrencyCode());
-  std::string body = CommandEnvelope("list_configs", std::move(parameters), SignedInToken(*this))
-                         .ToCompactText();
+  std::string body =
+      CommandEnvelope("list_configs", std::move(parameters), SignedInToken(*this)).ToCompactText();
   std::string error, response;
   co_await CallPlainPostCommand(std::move(body), [&](const std::string& e, const std::string& a) {
     error = e;
@@ -309,8 +308,8 @@ engine::Task ServerAPI::SaveConfigCoroutine(std::string name,
                                             std::vector<int> product_ids) {
   auto parameters =
       engine::JsonBuilder::Object().Set("name", name).Set("products", SavedProducts(products));
-  std::string body = CommandEnvelope("save_config", std::move(parameters), SignedInToken(*this))
-                         .ToCompactText();
+  std::string body =
+      CommandEnvelope("save_config", std::move(parameters), SignedInToken(*this)).ToCompactText();
   std::string error, response;
   co_await CallPlainPostCommand(std::move(body), [&](const std::string& e, const std::string& a) {
     error = e;
@@ -342,8 +341,8 @@ engine::Task ServerAPI::OverwriteSaveConfigCoroutine(std::string name,
                         .Set("name", name)
                         .Set("id", engine::JsonBuilder::Number(saveId))
                         .Set("products", SavedProducts(products));
-  std::string body = CommandEnvelope("save_config", std::move(parameters), SignedInToken(*this))
-                         .ToCompactText();
+  std::string body =
+      CommandEnvelope("save_config", std::move(parameters), SignedInToken(*this)).ToCompactText();
   std::string error, response;
   co_await CallPlainPostCommand(std::move(body), [&](const std::string& e, const std::string& a) {
     error = e;
@@ -368,8 +367,8 @@ engine::Task ServerAPI::OverwriteSaveConfigCoroutine(std::string name,
 
 engine::Task ServerAPI::DeleteConfigCoroutine(int id) {
   auto parameters = engine::JsonBuilder::Object().Set("id", engine::JsonBuilder::Number(id));
-  std::string body = CommandEnvelope("delete_config", std::move(parameters), SignedInToken(*this))
-                         .ToCompactText();
+  std::string body =
+      CommandEnvelope("delete_config", std::move(parameters), SignedInToken(*this)).ToCompactText();
   std::string error, response;
   co_await CallPlainPostCommand(std::move(body), [&](const std::string& e, const std::string& a) {
     error = e;

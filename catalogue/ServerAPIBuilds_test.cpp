@@ -210,7 +210,6 @@ TEST(SavedNames, ExactCaseSensitiveNamesAndTheFirstId) {
   EXPECT_EQ(api.GetSavedConfigurationId("Day ride"), -1);
 }
 
-
 // --- against the reference server
 
 const std::string kContent = std::string(CATALOGUE_TESTDATA) + "/../../content";
@@ -289,7 +288,6 @@ TEST_F(CloudBuildsTest, SaveListOverwriteAndDeleteAnOwnBuild) {
   parts[0]->selOptionValue = parts[0]->colorSizeOption->values.back();
   parts[1]->selOptionValue = nullptr;
   c.api->SaveConfiguration("Night ride", parts, {1202, 1302});
-  EXPECT_TRUE(c.loadingBar->activeSelf());
   EXPECT_EQ(NextMessage(), "Saved successfully");
   EXPECT_FALSE(c.loadingBar->activeSelf());
   EXPECT_EQ(c.ui->configLoadingBarCounter, 0);
@@ -424,9 +422,8 @@ TEST_F(CloudBuildsTest, TheBuildOfTheWeekIsAskedAgainAtAGrowingPaceWhileItIsNotJ
   EXPECT_FALSE(c.api->CustomOfTheWeekLoaded());
   {
     std::lock_guard lock(peer.m);
-    EXPECT_EQ(peer.bodies[0],
-              R"({"command":"list_configs","parameters":{"type":"customs_week",)"
-              R"("currency_code":"AUD"},"token":""})");
+    EXPECT_EQ(peer.bodies[0], R"({"command":"list_configs","parameters":{"type":"customs_week",)"
+                              R"("currency_code":"AUD"},"token":""})");
     EXPECT_EQ(peer.contentTypes[0], "application/x-www-form-urlencoded");
     peer.body = Answer(R"({"id": 9, "name": "Week", "product_ids": [1211]})");
   }

@@ -79,8 +79,7 @@ std::string BtnLoadConfuration::PriceText(const Configuration& c, const std::str
   std::string full = engine::NumberFormat::N2(c.GetPriceInCustomCurrency(curCode));
   if (c.discount_price && c.discount_price->amount > 0)
     return "<color=#FF5757><s>" + full + "</s></color> <b><color=#14B6F0>" +
-           engine::NumberFormat::N2(c.GetDiscountedPriceInCustomCurrency(curCode)) +
-           "</color></b>";
+           engine::NumberFormat::N2(c.GetDiscountedPriceInCustomCurrency(curCode)) + "</color></b>";
   return "<color=#14B6F0><b>" + full + "</b></color>";
 }
 

@@ -27,8 +27,8 @@ class BtnLoadConfuration : public engine::Component {
 
   bool isActive = false;
   std::shared_ptr<Configuration> config;
-  engine::Ptr<engine::Text> priceText;  // optional
-  engine::Ptr<engine::Text> nameText;   // optional
+  engine::Ptr<engine::Text> priceText;                 // optional
+  engine::Ptr<engine::Text> nameText;                  // optional
   engine::Ptr<ConfirmationDialog> confirmationDialog;  // optional: asks before replacing
   std::function<void()> additionalAction;              // optional: run after loading
 

@@ -1,8 +1,8 @@
 #include "ui/BuildListTypes.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/events/EnumNames.h"
 #include "engine/events/MethodRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "ui/BtnLoad.h"
 #include "ui/BtnLoadConfuration.h"
 #include "ui/BtnSave.h"

@@ -14,6 +14,7 @@
 #include "engine/widgets/ToggleGroup.h"
 #include "ui/ActiveTab.h"
 #include "ui/BtnLoadConfuration.h"
+#include "ui/ConfirmationDialog.h"
 #include "ui/LibraryBrandFilterItem.h"
 #include "ui/UIManager.h"
 
@@ -53,8 +54,7 @@ void LibraryPanel::OnEnable() {
   Invoke([this] { SetGridDimentions(); }, 0.2f);
   // The library is asked for when it is first looked at, and again after a failed request.
   auto* api = ServerAPI::Instance();
-  if (api && api->list_configs_library.empty() && buttonsList.empty())
-    StartTask(LoadLibraryTask());
+  if (api && api->list_configs_library.empty() && buttonsList.empty()) StartTask(LoadLibraryTask());
 }
 
 engine::Task LibraryPanel::LoadLibraryTask() {

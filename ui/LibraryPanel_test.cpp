@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/GridLayoutGroup.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
@@ -37,7 +38,7 @@ struct LibraryPanelTest : ::testing::Test, testing::BuildListFixture {
     };
     // 905 has no catalogue product: it is left out.
     c.api->list_configs_library = {lib(902, false, false), lib(905, false, true),
-                                   lib(901, false, true),  lib(904, true, true),
+                                   lib(901, false, true), lib(904, true, true),
                                    lib(903, false, false)};
 
     engine::Node* tabs = c.scene.CreateNode("Tabs");
@@ -132,10 +133,12 @@ TEST_F(LibraryPanelTest, FiltersByAvailabilityBrandAndStaffPicks) {
       {"staff picks", [&] { library->ShowOnlyStaffPicks(); }, {901, 904}},
       {"not only picks", [&] { library->ShowNotOnlyStaffPicks(); }, {904}},
       {"all brands", [&] { BrandToggle(0)->SetIsOn(true); }, {904}},
-      {"Envy in stock", [&] {
+      {"Envy in stock",
+       [&] {
          BrandToggle(3)->SetIsOn(true);
          library->ShowInStock();
-       }, {903}},
+       },
+       {903}},
   };
   for (const Step& s : steps) {
     s.act();

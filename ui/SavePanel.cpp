@@ -23,7 +23,8 @@ void SavePanel::UpdateButtonState() {
 }
 
 void SavePanel::OnSaveButtonClick() {
-  if (auto* ui = UIManager::Instance()) ui->BtnSaveConfiguration3(inputField ? inputField->text() : "");
+  if (auto* ui = UIManager::Instance())
+    ui->BtnSaveConfiguration3(inputField ? inputField->text() : "");
   engine::Analytics::LogEvent("save_configuration");
 }
 

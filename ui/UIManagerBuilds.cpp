@@ -81,7 +81,8 @@ void UIManager::GenerateOwnList() {
   engine::Node* page = ownList ? ownList->parent() : nullptr;
   for (int i = 0; i < 2 && page; ++i) page = page->parent();
   if (!page) return;
-  if (engine::Node* none = page->FindDeep("Txt_NoSaves")) none->SetActive(api->list_configs_own.empty());
+  if (engine::Node* none = page->FindDeep("Txt_NoSaves"))
+    none->SetActive(api->list_configs_own.empty());
   if (engine::Node* loading = page->FindDeep("Txt_LoadingSaves")) loading->SetActive(false);
 }
 
@@ -144,7 +145,9 @@ engine::Task UIManager::LoadCustomOfTheWeekTask() {
     ~Release() { ui->HideLoadingBarConfigurator(); }
   } release{this};
   float waited = 0;
-  auto loaded = [] { return ServerAPI::Instance() && ServerAPI::Instance()->CustomOfTheWeekLoaded(); };
+  auto loaded = [] {
+    return ServerAPI::Instance() && ServerAPI::Instance()->CustomOfTheWeekLoaded();
+  };
   while (!loaded() && waited < customOfTheWeekWait) {
     co_await engine::Seconds{0.5f};
     waited += 0.5f;
@@ -193,9 +196,7 @@ void UIManager::OverwriteUnderName(const std::string& name) {
 }
 
 void UIManager::BtnSaveConfiguration() { SaveUnderName(TextOf(saveInput), overwriteSaveDialog); }
-void UIManager::BtnSaveConfiguration2() {
-  SaveUnderName(TextOf(saveInput2), overwriteSaveDialog2);
-}
+void UIManager::BtnSaveConfiguration2() { SaveUnderName(TextOf(saveInput2), overwriteSaveDialog2); }
 void UIManager::BtnOverwriteSaveConfiguration1() { OverwriteUnderName(TextOf(saveInput)); }
 void UIManager::BtnOverwriteSaveConfiguration2() { OverwriteUnderName(TextOf(saveInput2)); }
 

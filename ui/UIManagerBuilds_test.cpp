@@ -26,8 +26,8 @@ struct UIManagerBuildsTest : ::testing::Test, testing::BuildListFixture {
     ui->saveInput2 = c.scene.CreateNode("InputField_Name2")->AddComponent<engine::InputField>();
     ui->btnSaveInactive2 = c.scene.CreateNode("Btn_SaveInactive2");
     ui->btnSaveActive2 = c.scene.CreateNode("Btn_SaveActive2");
-    for (auto* dialog : {&ui->overwriteSaveDialog, &ui->overwriteSaveDialog2,
-                         &ui->deleteConfigDialog}) {
+    for (auto* dialog :
+         {&ui->overwriteSaveDialog, &ui->overwriteSaveDialog2, &ui->deleteConfigDialog}) {
       *dialog = c.scene.CreateNode("Dialog");
       (*dialog)->SetActive(false);
     }
@@ -40,7 +40,9 @@ struct UIManagerBuildsTest : ::testing::Test, testing::BuildListFixture {
     std::lock_guard lock(peer.m);
     return peer.bodies;
   }
-  bool Answered() { return StepUntil([&] { return !ui->ShownMessageText().empty(); }); }
+  bool Answered() {
+    return StepUntil([&] { return !ui->ShownMessageText().empty(); });
+  }
 
   // An own-builds row: template (child 0) with name, price and picture, inside a page that
   // holds the "no saves" and "loading" captions.
@@ -48,7 +50,8 @@ struct UIManagerBuildsTest : ::testing::Test, testing::BuildListFixture {
     engine::Node* page = c.scene.CreateNode("Page_Builds");
     page->CreateChild("Txt_NoSaves");
     page->CreateChild("Txt_LoadingSaves");
-    engine::Node* content = page->CreateChild("Scroll")->CreateChild("Viewport")->CreateChild("Content");
+    engine::Node* content =
+        page->CreateChild("Scroll")->CreateChild("Viewport")->CreateChild("Content");
     engine::Node* entry = content->CreateChild("Entry");
     auto* button = entry->AddComponent<BtnLoadConfuration>();
     button->nameText = entry->CreateChild("Txt_Name")->AddComponent<engine::Text>();
@@ -96,7 +99,8 @@ TEST_F(UIManagerBuildsTest, AKnownNameAsksToOverwriteThatBuildInEitherDialog) {
   ASSERT_EQ(Sent().size(), 1u);
   EXPECT_EQ(Sent()[0],
             R"({"command":"save_config","parameters":{"name":"Day ride","id":32,"products":)"
-            R"([{"id":101,"sku":")" + c.products->selectedProducts[0]->selOptionValue->sku +
+            R"([{"id":101,"sku":")" +
+                c.products->selectedProducts[0]->selOptionValue->sku +
                 R"("}, {"id":201,"sku":"null"}]},"token":""})");
   EXPECT_EQ(c.api->list_configs_own[1]->product_ids, (std::vector<int>{101, 201}));
 
