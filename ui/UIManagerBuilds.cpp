@@ -49,16 +49,6 @@ SelectionToSave CurrentSelection() {
 
 void UIManager::FieldsOfBuilds(engine::FieldVisitor& v) {
   v("libraryPanel", libraryPanel);
-  v("CustomOfTheWeekButton", CustomOfTheWeekButton);
-  v("saveInput", saveInput);
-  v("btnSaveInactive", btnSaveInactive);
-  v("btnSaveActive", btnSaveActive);
-  v("saveInput2", saveInput2);
-  v("btnSaveInactive2", btnSaveInactive2);
-  v("btnSaveActive2", btnSaveActive2);
-  v("overwriteSaveDialog", overwriteSaveDialog);
-  v("overwriteSaveDialog2", overwriteSaveDialog2);
-  v("deleteConfigDialog", deleteConfigDialog);
   v("customOfTheWeekWait", customOfTheWeekWait);
 }
 
@@ -128,8 +118,7 @@ void UIManager::SetCustomOfTheWeekConfiguration(
   auto* entry = CustomOfTheWeekButton->GetComponent<BtnLoadConfuration>();
   if (!entry) return;
   entry->config = std::move(configurationoftheweek);
-  if (auto* button = CustomOfTheWeekButton->GetComponent<engine::Button>())
-    button->SetInteractable(true);
+  CustomOfTheWeekButton->SetInteractable(true);
 }
 
 void UIManager::OnCustomOfTheWeekClick() {

@@ -185,7 +185,7 @@ TEST_F(UIManagerBuildsTest, TheBuildOfTheWeekLoadsWhenItArrivesAndGivesUpWhenItD
   auto* entry = weekButton->AddComponent<BtnLoadConfuration>();
   auto* button = weekButton->AddComponent<engine::Button>();
   button->SetInteractable(false);
-  ui->CustomOfTheWeekButton = weekButton;
+  ui->CustomOfTheWeekButton = button;
   ui->customOfTheWeekWait = 3;
 
   // Nothing ever arrives: the wait ends and the indicator is released.
