@@ -23,6 +23,7 @@
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/PickerTypes.h"
+#include "ui/PriceListTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
 #include "ui/UITypes.h"
@@ -37,6 +38,7 @@ void ConfiguratorScene::RegisterTypes() {
   SharedValueTypes::Register();
   UITypes::Register();
   PickerTypes::Register();
+  PriceListTypes::Register();
   AssemblyTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();

@@ -8,11 +8,13 @@
 #include "assets/LoadImage.h"
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
+#include "catalogue/ShownPrice.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/device/Analytics.h"
+#include "engine/device/AndroidBridge.h"
 #include "engine/device/Application.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
@@ -25,6 +27,7 @@
 #include "ui/ActiveTab.h"
 #include "ui/BtnAddBrandToFilter.h"
 #include "ui/BtnAddColorToFilter.h"
+#include "ui/BtnAddProductFromCategory.h"
 #include "ui/BtnChangeProduct.h"
 #include "ui/BtnChangeProductColor.h"
 #include "ui/BtnChangeProductOption.h"
@@ -101,6 +104,9 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("btnClear", btnClear);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
+  v("buildTotalText", buildTotalText);
+  v("priceListTotalText", priceListTotalText);
+  v("currencyCodeText", currencyCodeText);
 }
 
 scooter::UserSettings& UIManager::UserSettings() {
@@ -116,12 +122,11 @@ void UIManager::Start() {
   if (!mainCamera && scene()) mainCamera = scene()->FindDeep("Main Camera");
 
   if (SaveLoad::LoadFromFile(userSettings, SaveLoad::SettingsFilename)) {
-    Log::Info("UIManager: settings loaded; the currency text comes with the price list");
+    UpdateDeterminedCurrencyText();
     SetShown(tutorialPanel, false);
   } else {
     userSettings = std::make_shared<scooter::UserSettings>();
-    Log::Info("UIManager: first run; the device currency comes with the price list, " +
-              userSettings->currencyCode + " until then");
+    UpdateISOCurrencySymbol();
     SetShown(tutorialPanel, true);
   }
 }
@@ -201,10 +206,6 @@ void UIManager::HideStartLoadingPanel() { SetShown(startLoadingPanel, false); }
 void UIManager::SetupUI() {
   GanerateCategories();
   UpdatePriceList();
-}
-
-void UIManager::UpdatePriceList() {
-  Log::Info("UIManager.UpdatePriceList(): the price list is not built yet");
 }
 
 std::vector<BtnChangeProduct*> UIManager::ProductButtons() const {
@@ -545,5 +546,140 @@ void UIManager::Logout() {
 void UIManager::HideLoginPanel() { SetShown(loginPanel, false); }
 void UIManager::HideloginOrRegisterPanel() { SetShown(panel_LoginOrRegister, false); }
 void UIManager::HideRegisterPanel() { SetShown(registerPanel, false); }
+
+// --- the price list and the currency
+
+namespace {
+void SetLabel(engine::Text* label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+}  // namespace
+
+void UIManager::UpdatePriceList() {
+  Log::Info("UpdatePriceList()");
+  if (!priceList) return;
+  // Rows go at the end of the frame; hidden now, so the old and new rows never show together.
+  for (int i = priceList->childCount() - 1; i >= 2; --i) {
+    engine::Node* row = priceList->GetChild(i);
+    row->SetActive(false);
+    engine::Destroy(row);
+  }
+  ServerAPI* api = ServerAPI::Instance();
+  engine::Node* rowTemplate = priceList->GetChild(1);
+  if (!api || api->allCategories.empty() || !rowTemplate) return;
+  ProductsManager* selection = ProductsManager::Instance();
+  std::shared_ptr<Configuration> complete = selection ? selection->completeScooter : nullptr;
+  const std::string& currency = UserSettings().currencyCode;
+
+  float total = 0;
+  std::string token;
+  auto add = [&](const std::optional<ProductPrice>& price) {
+    if (!price) return;
+    total += price->amount;
+    if (token.empty()) token = price->currency_token;
+  };
+  if (complete) add(ShownPrice::Of(*complete, currency));
+
+  for (auto& category : api->allCategories) {
+    std::shared_ptr<Product> product =
+        selection ? selection->GetSelectedProductByCatID(category->id) : nullptr;
+    // The complete scooter's own parts are in its price; they offer "Add" like empty rows.
+    if (product && selection->IsPartOfComplete(product->id)) product = nullptr;
+    AddPriceRow(*rowTemplate, category->id, category->name, product);
+    if (product) add(ShownPrice::Of(*product, currency));
+  }
+  rowTemplate->SetActive(false);
+
+  const std::string totalText = ShownPrice::Format({total, token, currency});
+  SetLabel(buildTotalText.get(), "Your build \u00B7 " + totalText);
+  SetLabel(priceListTotalText.get(), totalText);
+  SetLabel(currencyCodeText.get(), currency);
+}
+
+void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
+                            const std::string& categoryName,
+                            const std::shared_ptr<Product>& product) {
+  rowTemplate.SetActive(true);
+  engine::Node* row = CopyBeside(rowTemplate);
+  const std::string name = GetCategoryFormatedName(categoryName);
+  SetLabel(Label(row, "Txt_Part"), name);
+  engine::Node* nameNode = row->FindChild("Txt_Name");
+  SetLabel(Label(row, "Txt_Name"), "");
+  engine::Node* addControl = nameNode ? nameNode->GetChild(0) : nullptr;
+  if (addControl) {
+    addControl->SetActive(false);
+    if (auto* add = addControl->GetComponent<BtnAddProductFromCategory>())
+      add->btnShowCategory = CategoryTab(categoryId);
+  }
+  engine::Node* remove = row->FindChild("Panel_Remove");
+  if (remove) remove->SetActive(false);
+
+  if (!product) {
+    if (addControl) {
+      addControl->SetActive(true);
+      if (engine::Node* label = addControl->GetChild(0))
+        SetLabel(label->GetComponent<engine::Text>(), "Add " + name);
+    }
+    return;
+  }
+  SetLabel(Label(row, "Txt_Name"), product->name);
+  SetLabel(Label(row, "Txt_Variant"),
+           product->selOptionValue ? product->selOptionValue->name : std::string());
+  auto price = ShownPrice::Of(*product, UserSettings().currencyCode);
+  SetLabel(Label(row, "Txt_Price"), price ? ShownPrice::Format(*price) : "Price on request");
+  if (remove) {
+    remove->SetActive(true);
+    if (auto* button = remove->GetComponentInChildren<engine::Button>(true)) {
+      button->onClick.RemoveAllListeners();
+      button->onClick.AddListener([this, product] { RemoveFromPriceList(product); });
+    }
+  }
+}
+
+void UIManager::RemoveFromPriceList(const std::shared_ptr<Product>& product) {
+  if (auto* selection = ProductsManager::Instance()) selection->ResetProduct(product->category);
+  for (BtnChangeProduct* card : ProductButtons()) {
+    if (!card->resetProduct || card->catId != product->category) continue;
+    card->DeactivateSiblings();
+    engine::Node* categoryPanel = card->node();
+    for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
+    if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), card->product);
+    break;
+  }
+}
+
+void UIManager::UpdateISOCurrencySymbol() {
+  scooter::UserSettings& settings = UserSettings();
+  settings.currencyCode = "AUD";
+  engine::AndroidBridge& bridge = engine::AndroidBridge::Instance();
+  engine::JavaResult locale = bridge.CallStatic("java.util.Locale", "getDefault");
+  engine::JavaResult currency =
+      locale.ok() ? bridge.CallStatic("java.util.Currency", "getInstance", {locale.value}) : locale;
+  engine::JavaResult code = currency.ok() ? bridge.Call(currency.AsObject(), "toString") : currency;
+  if (!code.ok()) {
+    Log::Warning("UpdateISOCurrencySymbol: the device's locale has no currency (" + code.exception +
+                 "); AUD");
+  } else if (std::find(availableCurrencies.begin(), availableCurrencies.end(), code.AsString()) !=
+             availableCurrencies.end()) {
+    settings.currencyCode = code.AsString();
+  }
+  UpdateDeterminedCurrencyText();
+}
+
+void UIManager::UpdateDeterminedCurrencyText() {
+  if (currencyDeterminedText)
+    currencyDeterminedText->SetText("Your currency is set to " + UserSettings().currencyCode +
+                                    ".\nDo you want to change it?");
+}
+
+void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
+  scooter::UserSettings& settings = UserSettings();
+  settings.currencyCode = currencyCode;
+  settings.currencySubmited = true;
+  SaveLoad::SaveToFile(settings, SaveLoad::SettingsFilename);
+  UpdateDeterminedCurrencyText();
+  UpdatePriceList();
+  BtnChangeProduct::UpdateAllPrices(currencyCode);
+}
 
 }  // namespace scooter

@@ -73,8 +73,8 @@ class UIManager : public engine::Component {
   float msgTimer = 0;
   float animTimer = 0;
   std::deque<InfoMessage> msgQueue;
-  engine::Ptr<engine::Node> shareBtn;  // children "Img_Active" and "Img_Inactive"
-  engine::Ptr<engine::Node> priceList;
+  engine::Ptr<engine::Node> shareBtn;         // children "Img_Active" and "Img_Inactive"
+  engine::Ptr<engine::Node> priceList;        // child 0 kept, child 1 the row template
   engine::Ptr<engine::Node> backgroundsList;  // children 0-3 plain colours, 4 the template
   engine::Ptr<engine::Node> bestSellerList;
   engine::Ptr<engine::Node> userGeneratedList;
@@ -122,7 +122,6 @@ class UIManager : public engine::Component {
 
   // --- the build on screen
   void SetupUI();
-  void UpdatePriceList();
   void UpdateActiveProducts();
   void ResetActiveProducts();
   void UpdateUndoRedoBtns();
@@ -162,6 +161,19 @@ class UIManager : public engine::Component {
   void HideloginOrRegisterPanel();
   void HideRegisterPanel();
 
+  // --- the price list and the currency
+  engine::Ptr<engine::Text> buildTotalText;      // the total pill of the build view
+  engine::Ptr<engine::Text> priceListTotalText;  // the total under the rows
+  engine::Ptr<engine::Text> currencyCodeText;    // the price list's currency button
+
+  // Rebuilds the rows from the catalogue's categories and the selection, and the totals.
+  void UpdatePriceList();
+  // First run: the currency of the device's country when the shop sells in it, else "AUD".
+  void UpdateISOCurrencySymbol();
+  void UpdateDeterminedCurrencyText();
+  // The shopper's choice: remembered, and every price on screen follows it.
+  void SetCurrenyCodeManually(const std::string& currencyCode);
+
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
@@ -172,6 +184,9 @@ class UIManager : public engine::Component {
   void PlaceBanner(float y);
   // Every product button under `partsPanel`, hidden ones included.
   std::vector<BtnChangeProduct*> ProductButtons() const;
+  void AddPriceRow(engine::Node& rowTemplate, int categoryId, const std::string& categoryName,
+                   const std::shared_ptr<Product>& product);
+  void RemoveFromPriceList(const std::shared_ptr<Product>& product);
 
   std::string shownText_;
   static inline UIManager* mInstance = nullptr;
