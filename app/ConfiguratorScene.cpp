@@ -26,6 +26,7 @@
 #include "ui/PriceListTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
+#include "ui/SmallWidgetTypes.h"
 #include "ui/UITypes.h"
 #include "view/ARManager.h"
 #include "view/ViewTypes.h"
@@ -37,6 +38,7 @@ void ConfiguratorScene::RegisterTypes() {
   engine::RegisterWidgetTypes();
   SharedValueTypes::Register();
   UITypes::Register();
+  SmallWidgetTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
   AssemblyTypes::Register();
