@@ -21,6 +21,7 @@
 #include "tools/AuthoringTypes.h"
 #include "ui/AccountScreenTypes.h"
 #include "ui/BoolVariable.h"
+#include "ui/BuildListTypes.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/PickerTypes.h"
@@ -42,6 +43,7 @@ void ConfiguratorScene::RegisterTypes() {
   SmallWidgetTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
+  BuildListTypes::Register();
   AssemblyTypes::Register();
   AssetTypes::Register();
   AccountScreenTypes::Register();

@@ -107,6 +107,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("backgroundImage", backgroundImage);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
+  FieldsOfBuilds(v);
   v("buildTotalText", buildTotalText);
   v("priceListTotalText", priceListTotalText);
   v("currencyCodeText", currencyCodeText);
