@@ -6,6 +6,7 @@
 #include "assembly/AssemblyTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
+#include "assets/AssetTypes.h"
 #include "assets/LoadManager.h"
 #include "capture/CaptureTypes.h"
 #include "catalogue/ServerAPI.h"
@@ -43,7 +44,7 @@ void ConfiguratorScene::RegisterTypes() {
   AssemblyTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
-  engine::TypeRegistry::RegisterComponent<LoadManager>();
+  AssetTypes::Register();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
   AuthoringTypes::Register();
 }
