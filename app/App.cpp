@@ -99,6 +99,7 @@ int App::Run(const AppOptions& o) {
     int frame = 0;
     while (!Application::quitRequested()) {
       if (!window->PumpEvents()) break;
+      window->SetScreenSaverEnabled(!Application::screenNeverSleeps());
       float dt = 1.0f / 60.0f;
       if (!o.headless) {
         auto now = Clock::now();

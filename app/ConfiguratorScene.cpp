@@ -7,6 +7,7 @@
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
+#include "capture/CaptureTypes.h"
 #include "catalogue/ServerAPI.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
@@ -14,23 +15,29 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scenefile/SceneLoader.h"
+#include "tools/AuthoringTypes.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
+#include "ui/PickerTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
 #include "view/ARManager.h"
+#include "view/ViewTypes.h"
 
 namespace scooter {
 
 void ConfiguratorScene::RegisterTypes() {
   engine::RenderTypes::Register();
   SharedValueTypes::Register();
+  PickerTypes::Register();
   engine::TypeRegistry::RegisterComponent<UIManager>();
   AssemblyTypes::Register();
-  engine::TypeRegistry::RegisterComponent<ARManager>();
+  ViewTypes::Register();
+  CaptureTypes::Register();
   engine::TypeRegistry::RegisterComponent<LoadManager>();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
+  AuthoringTypes::Register();
 }
 
 namespace {

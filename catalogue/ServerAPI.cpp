@@ -512,4 +512,14 @@ void ServerAPI::DebugLogColorFilterOptions() const {
   }
 }
 
+void ServerAPI::UpdateProductsCompatibility2(int catID) {
+  ProductsManager* selection = ProductsManager::Instance();
+  static const std::vector<std::string> none;
+  const auto& ruledOut =
+      selection && selection->incompatibleTypes ? *selection->incompatibleTypes : none;
+  for (auto& p : allProducts)
+    p->is_compatible = std::find(ruledOut.begin(), ruledOut.end(), p->comp_alg) == ruledOut.end();
+  if (auto* ui = UIManager::Instance()) ui->UpdateCategoryCompality(catID);
+}
+
 }  // namespace scooter

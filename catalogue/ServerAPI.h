@@ -154,6 +154,11 @@ class ServerAPI : public engine::Component {
   static int GetProductOptionIndex(const Product& product, const std::string& optionName);
   void DebugLogColorFilterOptions() const;
 
+  // --- compatibility
+  // The local update: every product's is_compatible from the classes the build rules out,
+  // then the category's cards are refreshed.
+  void UpdateProductsCompatibility2(int catID);
+
   // --- accounts
   std::optional<scooter::LocalUser> localUser;  // absent while nobody is signed in
   std::string token;                            // the signed-in user's token, else empty

@@ -1,7 +1,10 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <map>
 
+#include "assembly/ProductsManager.h"
+#include "assets/LoadImage.h"
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
 #include "engine/core/Input.h"
@@ -10,7 +13,18 @@
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/text/Collation.h"
+#include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Text.h"
+#include "ui/BtnAddBrandToFilter.h"
+#include "ui/BtnAddColorToFilter.h"
+#include "ui/BtnChangeProduct.h"
+#include "ui/BtnChangeProductColor.h"
+#include "ui/BtnChangeProductOption.h"
+#include "ui/BtnShowCategory.h"
 #include "ui/LanguageVariable.h"
 
 namespace scooter {
@@ -33,8 +47,12 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("tutorialPanel", tutorialPanel);
   v("mainCamera", mainCamera);
   v("startLoadingPanel", startLoadingPanel);
+  v("categoryBtnsParent", categoryBtnsParent);
+  v("categoryPanelsParent", categoryPanelsParent);
+  v("partsPanel", partsPanel);
   v("offerToLogIn", offerToLogIn);
   v("offerToShare", offerToShare);
+  v("compatibilityUpdateMessage", compatibilityUpdateMessage);
   v("lastChangeWasMadeByUser", lastChangeWasMadeByUser);
   v("languageVariable", languageVariable);
   v("msgPanel", msgPanel);
@@ -42,6 +60,9 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("bestSellerList", bestSellerList);
   v("userGeneratedList", userGeneratedList);
   v("ownList", ownList);
+  v("btnUndo", btnUndo);
+  v("btnRedo", btnRedo);
+  v("btnClear", btnClear);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
   v("panel_LoginOrRegister", panel_LoginOrRegister);
@@ -142,7 +163,7 @@ void UIManager::ShowStartLoadingPanel() { SetShown(startLoadingPanel, true); }
 void UIManager::HideStartLoadingPanel() { SetShown(startLoadingPanel, false); }
 
 void UIManager::SetupUI() {
-  Log::Info("UIManager.SetupUI(): the category tabs and product buttons are not built yet");
+  GanerateCategories();
   UpdatePriceList();
 }
 
@@ -156,6 +177,20 @@ void UIManager::UpdateActiveProducts() {
 
 void UIManager::ResetActiveProducts() {
   Log::Info("UIManager.ResetActiveProducts(): there are no product buttons yet");
+}
+
+void UIManager::UpdateUndoRedoBtns() {
+  ProductsManager* selection = ProductsManager::Instance();
+  if (!selection) return;
+  const int actions = static_cast<int>(selection->lastUserActions.size());
+  auto shade = [](const engine::Ptr<engine::Node>& button, bool available) {
+    engine::Node* image = button ? button->FindChild("Image") : nullptr;
+    if (auto* graphic = image ? image->GetComponent<engine::Graphic>() : nullptr)
+      graphic->color = {1, 1, 1, available ? 1.0f : 0.5f};
+  };
+  shade(btnRedo, actions > 0 && selection->undoIndex >= 2);
+  shade(btnUndo, actions > 0 && selection->undoIndex <= actions);
+  shade(btnClear, !selection->selectedProducts.empty());
 }
 
 void UIManager::ResetUndoRedoTrash() {
@@ -178,6 +213,215 @@ void UIManager::UpdateIncompleteStatus(bool complete) {
 }
 
 void UIManager::ShowOfferToShare() { SetShown(offerToShare, true); }
+
+// --- the part picker
+
+namespace {
+engine::Node* ChildAt(engine::Node* n, const char* path) { return n ? n->Find(path) : nullptr; }
+
+// A copy of `original` appended under its own parent at scale 1.
+engine::Node* CopyBeside(engine::Node& original) {
+  engine::Node* copy = engine::Instantiate(original, original.parent());
+  copy->SetLocalScale({1, 1, 1});
+  return copy;
+}
+
+engine::Text* Label(engine::Node* n, const char* name) {
+  engine::Node* child = n ? n->FindChild(name) : nullptr;
+  return child ? child->GetComponent<engine::Text>() : nullptr;
+}
+}  // namespace
+
+void UIManager::GanerateCategories() {
+  Log::Info("GanerateCategories()");
+  ServerAPI* api = ServerAPI::Instance();
+  ProductsManager* selection = ProductsManager::Instance();
+  engine::Node* tabTemplate = categoryBtnsParent ? categoryBtnsParent->GetChild(0) : nullptr;
+  engine::Node* panelTemplate = categoryPanelsParent ? categoryPanelsParent->GetChild(0) : nullptr;
+  if (!api || !tabTemplate || !panelTemplate) {
+    Log::Error("GanerateCategories: the catalogue or the tab and panel templates are missing");
+    return;
+  }
+  tabTemplate->SetActive(true);
+  panelTemplate->SetActive(true);
+  const auto& categories = api->allCategories;
+  for (auto c = categories.rbegin(); c != categories.rend(); ++c) {
+    const std::shared_ptr<Category>& category = *c;
+    if (selection) selection->CompatibilityUpdateNeeded()[category->id] = false;
+
+    engine::Node* tab = CopyBeside(*tabTemplate);
+    auto* tabButton = tab->GetComponent<BtnShowCategory>();
+    if (tabButton) tabButton->SetName(GetCategoryFormatedName(category->name));
+
+    engine::Node* panel = CopyBeside(*panelTemplate);
+    if (auto* rect = panel->GetComponent<engine::RectTransform>()) {
+      rect->SetOffsetMin({0, 0});
+      rect->SetOffsetMax({0, 0});
+    }
+    engine::Node* list = ChildAt(panel, "Scroll View/Viewport/Content");
+    engine::Node* resetCard = list ? list->GetChild(0) : nullptr;
+    engine::Node* cardTemplate = list ? list->GetChild(1) : nullptr;
+    if (!resetCard || !cardTemplate) {
+      Log::Error("GanerateCategories: the panel template has no reset card and card template");
+      continue;
+    }
+    if (auto* reset = resetCard->GetComponent<BtnChangeProduct>()) reset->catId = category->id;
+    cardTemplate->SetActive(true);
+
+    std::vector<int> brandIds;
+    int withModel = 0;
+    std::shared_ptr<Product> firstPictured;
+    for (const auto& product : api->allProducts) {
+      if (product->category != category->id) continue;
+      engine::Node* card = CopyBeside(*cardTemplate);
+      if (auto* button = card->GetComponent<BtnChangeProduct>()) button->SetProduct(product);
+      if (std::find(brandIds.begin(), brandIds.end(), product->brand_id) == brandIds.end())
+        brandIds.push_back(product->brand_id);
+      if (product->hasModel) ++withModel;
+      if (product->primary_image != "null") {
+        if (auto* picture = card->GetComponentInChildren<LoadImage>(true)) picture->Init(product);
+        if (!firstPictured) firstPictured = product;
+      }
+    }
+    cardTemplate->SetActive(false);
+
+    GenerateBrandsList(brandIds,
+                       ChildAt(panel, "Panel_BrandDropdown/Scroll View/Viewport/Content"));
+    auto colours = api->allColors.find(category->id);
+    GenerateColorList(
+        colours != api->allColors.end() ? colours->second : std::vector<std::string>{},
+        ChildAt(panel, "Panel_ColorDropdown/Scroll View/Viewport/Content"));
+
+    if (tabButton) {
+      tabButton->catPanel = panel;
+      tabButton->category = category;
+    }
+    // The tab's icon is the first pictured product of its category.
+    if (auto* icon = tab->GetComponentInChildren<LoadImage>(true); icon && firstPictured)
+      icon->Init(firstPictured);
+    panel->SetActive(false);
+
+    if (withModel > 0) tab->SetAsFirstSibling();
+    // The card template goes first in every list, so the filters start at the reset card.
+    cardTemplate->SetAsFirstSibling();
+    if (compatibilityUpdateMessage) compatibilityUpdateMessage->SetAsLastSibling();
+  }
+  if (engine::Node* first = categoryBtnsParent->GetChild(0))
+    if (auto* tab = first->GetComponent<BtnShowCategory>()) tab->Onclick();
+  tabTemplate->SetActive(false);
+  panelTemplate->SetActive(false);
+}
+
+void UIManager::UpdateOptionPanel(engine::Node* optionPanel,
+                                  const std::shared_ptr<Product>& product) {
+  if (!optionPanel) return;
+  engine::Node* toggle =
+      optionPanel->parent() ? optionPanel->parent()->Find("Panel_FiltersAndOptions/Btn_ShowOptions")
+                            : nullptr;
+  const auto& option = product ? product->colorSizeOption : nullptr;
+  if (!product || product->id == 0 || !option || !option->HasMoreThanOneOption()) {
+    if (toggle) toggle->SetActive(false);
+    optionPanel->SetActive(false);
+    return;
+  }
+  optionPanel->SetActive(true);
+  if (toggle) {
+    toggle->SetActive(true);
+    if (engine::Text* caption = Label(toggle, "Text_TMP")) caption->SetText(option->name);
+  }
+  engine::Node* list = optionPanel->GetChild(0);
+  list = list ? list->FindChild("Scroll View") : nullptr;
+  list = list ? list->GetChild(0) : nullptr;
+  list = list ? list->GetChild(0) : nullptr;
+  engine::Node* entryTemplate = list ? list->GetChild(0) : nullptr;
+  if (!entryTemplate) return;
+  for (int i = list->childCount() - 1; i >= 1; --i) engine::DestroyImmediate(list->GetChild(i));
+  entryTemplate->SetActive(true);
+  for (const auto& value : option->values) {
+    if (value->sku == "null") continue;
+    engine::Node* entry = CopyBeside(*entryTemplate);
+    if (engine::Text* name = Label(entry, "Text")) name->SetText(value->name);
+    if (auto* chip = entry->GetComponent<BtnChangeProductColor>()) {
+      chip->catId = product->category;
+      chip->colorOptionValue = value;
+    }
+    if (auto* look = entry->GetComponent<BtnChangeProductOption>())
+      look->SetActive(product->selOptionValue == value);
+  }
+  entryTemplate->SetActive(false);
+}
+
+void UIManager::GenerateBrandsList(const std::vector<int>& brandIds, engine::Node* panel) {
+  engine::Node* entryTemplate = panel ? panel->GetChild(0) : nullptr;
+  ServerAPI* api = ServerAPI::Instance();
+  if (!entryTemplate || !api) return;
+  std::vector<std::shared_ptr<Brand>> brands;
+  for (int id : brandIds) brands.push_back(api->GetBrand(id));
+  std::stable_sort(brands.begin(), brands.end(), [](const auto& a, const auto& b) {
+    return engine::Collation::Less(a->name, b->name);
+  });
+  entryTemplate->SetActive(true);
+  for (const auto& brand : brands) {
+    engine::Node* entry = CopyBeside(*entryTemplate);
+    if (auto* button = entry->GetComponent<BtnAddBrandToFilter>()) button->brand = brand;
+    if (engine::Text* name = Label(entry, "Text_TMP")) name->SetText(brand->name);
+  }
+  entryTemplate->SetActive(false);
+}
+
+void UIManager::GenerateColorList(const std::vector<std::string>& colors, engine::Node* panel) {
+  engine::Node* entryTemplate = panel ? panel->GetChild(0) : nullptr;
+  if (!entryTemplate) return;
+  entryTemplate->SetActive(true);
+  for (const auto& colour : colors) {
+    engine::Node* entry = CopyBeside(*entryTemplate);
+    if (auto* button = entry->GetComponent<BtnAddColorToFilter>()) button->SetData(colour);
+  }
+  entryTemplate->SetActive(false);
+}
+
+BtnShowCategory* UIManager::CategoryTab(int categoryId) const {
+  if (!categoryBtnsParent) return nullptr;
+  for (auto& child : categoryBtnsParent->children())
+    if (auto* tab = child->GetComponent<BtnShowCategory>();
+        tab && tab->category && tab->category->id == categoryId)
+      return tab;
+  return nullptr;
+}
+
+void UIManager::UpdateCategoryCompality(int categoryId) {
+  if (BtnShowCategory* tab = CategoryTab(categoryId); tab && tab->catPanel) {
+    for (BtnChangeProduct* card : tab->catPanel->GetComponentsInChildren<BtnChangeProduct>(true)) {
+      if (card->resetProduct) continue;
+      if (card->product && card->product->is_compatible)
+        card->ResetButton();
+      else
+        card->SetDisabled("Incompatible");
+    }
+  }
+  Log::Info("Compatibility Update Ended");
+  ProductsManager* selection = ProductsManager::Instance();
+  if (!selection) return;
+  auto& stale = selection->CompatibilityUpdateNeeded();
+  if (auto it = stale.find(categoryId); it != stale.end() && it->second) {
+    SetCompatibilityUpdateVisibility(false, categoryId);
+    it->second = false;
+  }
+}
+
+void UIManager::SetCompatibilityUpdateVisibility(bool b, int /*catID*/) {
+  compatibilityrequestsCount += b ? 1 : -1;
+  SetShown(compatibilityUpdateMessage, compatibilityrequestsCount > 0);
+}
+
+std::string UIManager::GetCategoryFormatedName(const std::string& name) {
+  static const std::map<std::string, std::string> singular = {
+      {"Decks", "Deck"}, {"Headsets", "Headset"}, {"Forks", "Fork"},
+      {"Bars", "Bar"},   {"Clamps", "Clamp"},
+  };
+  auto it = singular.find(name);
+  return it != singular.end() ? it->second : name;
+}
 
 // --- accounts
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/UserSettings.h"
 #include "engine/core/Component.h"
@@ -11,7 +12,9 @@
 
 namespace scooter {
 
+class BtnShowCategory;
 class LanguageVariable;
+struct Product;
 
 // The controller of the configurator screen: the message queue, the loading indicators,
 // the user settings and the screen's reactions to the build.
@@ -33,8 +36,12 @@ class UIManager : public engine::Component {
   engine::Ptr<engine::Node> tutorialPanel;
   engine::Ptr<engine::Node> mainCamera;
   engine::Ptr<engine::Node> startLoadingPanel;
+  engine::Ptr<engine::Node> categoryBtnsParent;    // the category tabs; child 0 the template
+  engine::Ptr<engine::Node> categoryPanelsParent;  // the category panels; child 0 the template
+  engine::Ptr<engine::Node> partsPanel;            // every product card lives under it
   engine::Ptr<engine::Node> offerToLogIn;
   engine::Ptr<engine::Node> offerToShare;
+  engine::Ptr<engine::Node> compatibilityUpdateMessage;  // up while refreshes are outstanding
   bool lastChangeWasMadeByUser = false;
   engine::Ptr<LanguageVariable> languageVariable;
   int compatibilityrequestsCount = 0;
@@ -48,6 +55,9 @@ class UIManager : public engine::Component {
   engine::Ptr<engine::Node> bestSellerList;
   engine::Ptr<engine::Node> userGeneratedList;
   engine::Ptr<engine::Node> ownList;
+  engine::Ptr<engine::Node> btnUndo;  // each has a child "Image" showing availability
+  engine::Ptr<engine::Node> btnRedo;
+  engine::Ptr<engine::Node> btnClear;
   engine::Ptr<engine::Node> loadingBarConfigurator;
   engine::Ptr<engine::Node> loadingBarLogin;
   int configLoadingBarCounter = 0;
@@ -74,12 +84,28 @@ class UIManager : public engine::Component {
   void UpdatePriceList();
   void UpdateActiveProducts();
   void ResetActiveProducts();
+  void UpdateUndoRedoBtns();
   void ResetUndoRedoTrash();
   void SwitchToPartsTab();
   void UpdateIncompleteStatus(bool complete);
   void ShowOfferToShare();
   bool OfferToLogInHasBeenShown() const { return offerToLogInHasBeenShown; }
   void SetOfferToLogInHasBeenShown(bool shown) { offerToLogInHasBeenShown = shown; }
+
+  // --- the part picker
+  // Builds the category tabs and panels and a card for every product; runs once.
+  void GanerateCategories();
+  // Fills the option chips of `product` into a category's "Panel_Options", or hides them.
+  void UpdateOptionPanel(engine::Node* optionPanel, const std::shared_ptr<Product>& product);
+  void GenerateBrandsList(const std::vector<int>& brandIds, engine::Node* panel);
+  void GenerateColorList(const std::vector<std::string>& colors, engine::Node* panel);
+  // Re-reads the compatibility flags of a category's cards.
+  void UpdateCategoryCompality(int categoryId);
+  // Counts outstanding compatibility refreshes; the indicator is up while any are.
+  void SetCompatibilityUpdateVisibility(bool b, int catID);
+  static std::string GetCategoryFormatedName(const std::string& name);
+  // The tab of a category, wherever the tab row placed it.
+  BtnShowCategory* CategoryTab(int categoryId) const;
 
   // --- accounts
   engine::Ptr<engine::Node> panel_LoginOrRegister;

@@ -174,6 +174,14 @@ bool Window::PumpEvents() {
   return !quit_;
 }
 
+void Window::SetScreenSaverEnabled(bool enabled) {
+  if (enabled == (SDL_IsScreenSaverEnabled() == SDL_TRUE)) return;
+  if (enabled)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
 void Window::HandleEvent(const void* ev) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
   Impl& s = *impl_;
