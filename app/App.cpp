@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "app/ConfiguratorScene.h"
+#include "app/InputScript.h"
 #include "app/ModelViewer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -13,11 +16,13 @@
 #include "engine/device/Application.h"
 #include "engine/device/Settings.h"
 #include "engine/device/SimulatedFloorAR.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/widgets/WidgetRenderer.h"
 
 namespace scooter {
 
@@ -43,6 +48,9 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 bool SaveScreenshot(const std::string& path) {
   RenderTarget* screen = RenderTarget::screen();
   if (!screen) return false;
+  std::error_code ec;
+  if (auto dir = std::filesystem::path(path).parent_path(); !dir.empty())
+    std::filesystem::create_directories(dir, ec);
   auto png = ImageCodec::EncodePNG(screen->ReadPixels());
   if (png.empty() || !WriteFile(path, png)) {
     Log::Error("Cannot write the screenshot \"" + path + "\"");
@@ -52,12 +60,18 @@ bool SaveScreenshot(const std::string& path) {
   return true;
 }
 
-// The scene the program starts with.
-bool StartScene(Scene& scene, const AppOptions& o, std::string* error) {
+// The scene the program starts with; `idle` tells when nothing loads in it.
+bool StartScene(Scene& scene, const AppOptions& o, std::function<bool()>& idle,
+                std::string* error) {
+  idle = [] { return true; };
   if (!o.model.empty()) return ModelViewer::Build(scene, o.model, error);
-  ConfiguratorScene::RegisterTypes();
-  return ConfiguratorScene::Build(scene, error).api != nullptr;
+  ConfiguratorScene configurator = ConfiguratorScene::Build(scene, error);
+  if (!configurator.api) return false;
+  idle = [configurator] { return configurator.Idle(); };
+  return true;
 }
+
+constexpr int kIdleWaitFrames = 600;  // how long a plain screenshot run waits for the loads
 
 }  // namespace
 
@@ -70,6 +84,20 @@ int App::Run(const AppOptions& o) {
   wo.height = o.height;
   wo.headless = o.headless;
   std::string error;
+  std::optional<InputScript> script;
+  if (!o.script.empty()) {
+    script = InputScript::Load(o.script, &error);
+    if (!script) {
+      std::fprintf(stderr, "scooter-configurator: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  // A scripted or headless run never starts a browser: the address is logged instead.
+  if (script || o.headless)
+    UrlOpener::SetHandler([](const std::string& target) {
+      Log::Info("OpenURL: " + target);
+      return true;
+    });
   auto window = Window::Create(wo, &error);
   if (!window) {
     if (!Log::Echo()) std::fprintf(stderr, "scooter-configurator: %s\n", error.c_str());
@@ -89,16 +117,29 @@ int App::Run(const AppOptions& o) {
         return SimulatedFloorAR::Ray{r.origin, r.direction};
       });
     }
-    if (!StartScene(scene, o, &error)) {
+    WidgetRenderer widgets;
+    widgets.Attach(renderer);
+    std::function<bool()> idle;
+    if (!StartScene(scene, o, idle, &error)) {
       if (!Log::Echo()) std::fprintf(stderr, "scooter-configurator: %s\n", error.c_str());
       return 1;
     }
     // Headless runs step a fixed 1/60 s so pictures do not depend on the machine's speed.
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    if (script) script->Begin({&scene, idle, SaveScreenshot});
+    // A plain screenshot run pictures the screen once it has loaded, not after a frame count.
+    const bool waitForIdle = !script && !o.screenshot.empty() && o.waitIdle;
     int frame = 0;
     while (!Application::quitRequested()) {
       if (!window->PumpEvents()) break;
+      if (script && !script->BeforeFrame()) {
+        if (script->failed()) {
+          std::fprintf(stderr, "%s\n", script->failure().c_str());
+          exitCode = 1;
+        }
+        break;
+      }
       window->SetScreenSaverEnabled(!Application::screenNeverSleeps());
       float dt = 1.0f / 60.0f;
       if (!o.headless) {
@@ -109,7 +150,14 @@ int App::Run(const AppOptions& o) {
       scene.Step(dt);
       window->Present();
       ++frame;
-      if (o.frames > 0 && frame >= o.frames) break;
+      if (o.frames > 0 && frame >= o.frames) {
+        if (!waitForIdle || idle()) break;
+        if (frame >= o.frames + kIdleWaitFrames) {
+          Log::Warning("Still loading after " + std::to_string(frame) +
+                       " frames; picturing it as it is");
+          break;
+        }
+      }
     }
     if (!o.screenshot.empty() && !SaveScreenshot(o.screenshot)) exitCode = 1;
     // Quitting sends the app to the background first, as a phone does, so the build and the

@@ -12,16 +12,20 @@
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/device/Files.h"
+#include "engine/net/Http.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scenefile/SceneLoader.h"
+#include "engine/widgets/Widgets.h"
 #include "tools/AuthoringTypes.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/PickerTypes.h"
+#include "ui/PriceListTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
+#include "ui/UITypes.h"
 #include "view/ARManager.h"
 #include "view/ViewTypes.h"
 
@@ -29,9 +33,11 @@ namespace scooter {
 
 void ConfiguratorScene::RegisterTypes() {
   engine::RenderTypes::Register();
+  engine::RegisterWidgetTypes();
   SharedValueTypes::Register();
+  UITypes::Register();
   PickerTypes::Register();
-  engine::TypeRegistry::RegisterComponent<UIManager>();
+  PriceListTypes::Register();
   AssemblyTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
@@ -60,6 +66,13 @@ std::string ConfiguratorScene::SceneFile() {
   if (engine::Files::Exists(installed)) return installed;
   // A data folder of documents alone (a test catalogue) still runs the packaged scene.
   return engine::Files::Combine(engine::Application::packagedDataPath(), name);
+}
+
+bool ConfiguratorScene::Idle() const {
+  if (!ui || !builder) return true;
+  bool indicatorUp =
+      ui->configLoadingBarCounter > 0 || (ui->loadingBarLogin && ui->loadingBarLogin->activeSelf());
+  return !indicatorUp && engine::Http::ActiveCount() == 0 && builder->RunningTaskCount() == 0;
 }
 
 ConfiguratorScene ConfiguratorScene::Build(engine::Scene& scene, std::string* error) {

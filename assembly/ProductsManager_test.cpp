@@ -71,7 +71,7 @@ struct SelectionTest : ::testing::Test {
   }
   std::shared_ptr<Product> P(int id) const { return t.api->GetProduct(id); }
   int PriceListUpdates() const {
-    return log.Count("UIManager.UpdatePriceList(): the price list is not built yet");
+    return log.Count("UpdatePriceList()");
   }
   // Whether the builder started the part task of `call` ("ChangeBoard(2)"): the task sets
   // its category's index in its first step. The indices start at a value no task writes.

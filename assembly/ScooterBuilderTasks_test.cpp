@@ -326,13 +326,13 @@ TEST_F(PartTaskTest, ClearingInARModeLeavesARModeFirst) {
     return std::find(texts.begin(), texts.end(), text) - texts.begin();
   };
   // Normal mode and the parts tab come before the build is replaced and the UI reset.
-  EXPECT_LT(line("UIManager.SwitchToPartsTab(): there are no tabs yet"),
+  EXPECT_LT(line("UIManager.SwitchToPartsTab()"),
             line("CreateStartScooter()"));
   EXPECT_LT(line("CreateStartScooter()"),
-            line("UIManager.ResetActiveProducts(): there are no product buttons yet"));
-  EXPECT_LT(line("UIManager.ResetActiveProducts(): there are no product buttons yet"),
-            line("UIManager.ResetUndoRedoTrash(): there are no undo, redo and clear buttons yet"));
-  EXPECT_LT(line("UIManager.ResetUndoRedoTrash(): there are no undo, redo and clear buttons yet"),
+            line("UIManager.ResetActiveProducts()"));
+  EXPECT_LT(line("UIManager.ResetActiveProducts()"),
+            line("UIManager.ResetUndoRedoTrash()"));
+  EXPECT_LT(line("UIManager.ResetUndoRedoTrash()"),
             static_cast<long>(log.Texts().size()));
   EXPECT_TRUE(t.products->selectedProducts.empty());
   EXPECT_EQ(b.deckIndex, -1);
@@ -341,7 +341,7 @@ TEST_F(PartTaskTest, ClearingInARModeLeavesARModeFirst) {
   // Outside AR mode a clear does not touch the view.
   log.Clear();
   b.ResetBuild();
-  EXPECT_FALSE(log.Contains("UIManager.SwitchToPartsTab(): there are no tabs yet"));
+  EXPECT_FALSE(log.Contains("UIManager.SwitchToPartsTab()"));
 }
 
 TEST_F(PartTaskTest, OverlappingSelectionsOfOneCategoryLeaveTheLatest) {

@@ -119,6 +119,18 @@ class ServerAPI : public engine::Component {
   // The user's currency code as commands send it, read when a command is built.
   static std::string UserCurrencyCode();
 
+  // --- the server's compatibility verdicts
+  // Asks the server which of `products` fit the build (one category when `categoryId` > 0)
+  // and applies the answer; the category's cards are refreshed either way.
+  engine::TaskHandle RequestCompabilityUpdate(std::vector<std::shared_ptr<Product>> products,
+                                              int categoryId);
+  // Applies an answer: each named product takes the server's "is_compatible"; an answer
+  // without "products" counts as a failed products load.
+  void UpdateProductsCompability(std::string_view prJsonString);
+  // The body RequestCompabilityUpdate posts.
+  static std::string CompatibilityRequestBody(const std::vector<std::shared_ptr<Product>>& products,
+                                              int categoryId);
+
   // --- checkout and build links
   // Opens the web shop's cart for the build; with `includeComplete` the loaded complete
   // scooter goes in as one entry. Parts of the complete scooter never go in one by one.

@@ -6,6 +6,7 @@
 #include "assembly/ScooterBuilder.h"
 #include "catalogue/PartCategories.h"
 #include "catalogue/Product.h"
+#include "catalogue/ShownPrice.h"
 #include "engine/device/Analytics.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/text/NumberFormat.h"
@@ -113,7 +114,10 @@ void BtnChangeProduct::SetProduct(std::shared_ptr<Product> p) {
 }
 
 std::string BtnChangeProduct::PriceText(const Product& p, const std::string& curCode) {
-  const std::string full = engine::NumberFormat::N2(p.GetPriceInCustomCurrency(curCode));
+  // The documents price the variants, not the product: its own price list is empty.
+  std::optional<ProductPrice> price = ShownPrice::Of(p, curCode);
+  if (!price) return "Price on request";
+  const std::string full = engine::NumberFormat::N2(price->amount);
   if (p.discount_price && p.discount_price->amount > 0) {
     const std::string discounted =
         engine::NumberFormat::N2(p.GetDiscountedPriceInCustomCurrency(curCode));

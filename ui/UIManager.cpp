@@ -4,27 +4,35 @@
 #include <map>
 
 #include "assembly/ProductsManager.h"
+#include "assembly/ScooterBuilder.h"
 #include "assets/LoadImage.h"
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
+#include "catalogue/ShownPrice.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/device/Analytics.h"
+#include "engine/device/AndroidBridge.h"
 #include "engine/device/Application.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/text/Collation.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
+#include "ui/ActiveTab.h"
 #include "ui/BtnAddBrandToFilter.h"
 #include "ui/BtnAddColorToFilter.h"
+#include "ui/BtnAddProductFromCategory.h"
 #include "ui/BtnChangeProduct.h"
 #include "ui/BtnChangeProductColor.h"
 #include "ui/BtnChangeProductOption.h"
 #include "ui/BtnShowCategory.h"
+#include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
 
 namespace scooter {
@@ -34,6 +42,14 @@ using engine::Log;
 namespace {
 void SetShown(const engine::Ptr<engine::Node>& node, bool shown) {
   if (node) node->SetActive(shown);
+}
+
+// White at full opacity when the action is available, at half opacity when not.
+void ShowAvailable(const engine::Ptr<engine::Node>& button, bool available) {
+  if (!button) return;
+  if (engine::Node* image = button->FindChild("Image"))
+    if (auto* g = image->GetComponent<engine::Graphic>())
+      g->color = engine::Vector4(1, 1, 1, available ? 1.0f : 0.5f);
 }
 }  // namespace
 
@@ -45,33 +61,52 @@ UIManager::~UIManager() {
 
 void UIManager::Fields(engine::FieldVisitor& v) {
   v("tutorialPanel", tutorialPanel);
+  v("partsTabToResetAR", partsTabToResetAR);
   v("mainCamera", mainCamera);
+  v("panel_LoginOrRegister", panel_LoginOrRegister);
   v("startLoadingPanel", startLoadingPanel);
   v("categoryBtnsParent", categoryBtnsParent);
   v("categoryPanelsParent", categoryPanelsParent);
   v("partsPanel", partsPanel);
   v("offerToLogIn", offerToLogIn);
   v("offerToShare", offerToShare);
+  v("savesAreLoading", savesAreLoading);
   v("compatibilityUpdateMessage", compatibilityUpdateMessage);
+  v("CustomOfTheWeekButton", CustomOfTheWeekButton);
+  v("currencyDeterminedText", currencyDeterminedText);
   v("lastChangeWasMadeByUser", lastChangeWasMadeByUser);
+  v("availableCurrencies", availableCurrencies);
   v("languageVariable", languageVariable);
   v("msgPanel", msgPanel);
   v("shareBtn", shareBtn);
+  v("priceList", priceList);
+  v("backgroundsList", backgroundsList);
   v("bestSellerList", bestSellerList);
   v("userGeneratedList", userGeneratedList);
   v("ownList", ownList);
+  v("loginBtn", loginBtn);
+  v("myRackBtn", myRackBtn);
+  v("logoutBtn", logoutBtn);
+  v("saveInput", saveInput);
+  v("btnSaveInactive", btnSaveInactive);
+  v("btnSaveActive", btnSaveActive);
+  v("saveInput2", saveInput2);
+  v("btnSaveInactive2", btnSaveInactive2);
+  v("btnSaveActive2", btnSaveActive2);
+  v("overwriteSaveDialog", overwriteSaveDialog);
+  v("overwriteSaveDialog2", overwriteSaveDialog2);
+  v("deleteConfigDialog", deleteConfigDialog);
+  v("loginPanel", loginPanel);
+  v("loginPanel2", loginPanel2);
+  v("registerPanel", registerPanel);
   v("btnUndo", btnUndo);
   v("btnRedo", btnRedo);
   v("btnClear", btnClear);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
-  v("panel_LoginOrRegister", panel_LoginOrRegister);
-  v("loginBtn", loginBtn);
-  v("myRackBtn", myRackBtn);
-  v("logoutBtn", logoutBtn);
-  v("loginPanel", loginPanel);
-  v("loginPanel2", loginPanel2);
-  v("registerPanel", registerPanel);
+  v("buildTotalText", buildTotalText);
+  v("priceListTotalText", priceListTotalText);
+  v("currencyCodeText", currencyCodeText);
 }
 
 scooter::UserSettings& UIManager::UserSettings() {
@@ -82,15 +117,16 @@ scooter::UserSettings& UIManager::UserSettings() {
 void UIManager::Start() {
   for (auto& list : {bestSellerList, userGeneratedList, ownList})
     if (list && list->GetChild(0)) list->GetChild(0)->SetActive(false);
+  ShowAvailable(btnRedo, false);
+  ShowAvailable(btnUndo, false);
   if (!mainCamera && scene()) mainCamera = scene()->FindDeep("Main Camera");
 
   if (SaveLoad::LoadFromFile(userSettings, SaveLoad::SettingsFilename)) {
-    Log::Info("UIManager: settings loaded; the currency text comes with the price list");
+    UpdateDeterminedCurrencyText();
     SetShown(tutorialPanel, false);
   } else {
     userSettings = std::make_shared<scooter::UserSettings>();
-    Log::Info("UIManager: first run; the device currency comes with the price list, " +
-              userSettings->currencyCode + " until then");
+    UpdateISOCurrencySymbol();
     SetShown(tutorialPanel, true);
   }
 }
@@ -113,8 +149,11 @@ void UIManager::Update() {
 }
 
 void UIManager::PlaceBanner(float y) {
-  // The banner is a plain node until the widget toolkit gives it a rect.
-  if (msgPanel) msgPanel->SetLocalPosition({0, y, 0});
+  if (!msgPanel) return;
+  if (auto* rect = msgPanel->GetComponent<engine::RectTransform>())
+    rect->SetAnchoredPosition({0, y});
+  else
+    msgPanel->SetLocalPosition({0, y, 0});
 }
 
 void UIManager::ShowMessage(const std::string& msg, float time) {
@@ -137,6 +176,8 @@ void UIManager::ShowNextMsg() {
   msgTimer = next.showTime;
   animTimer = next.showTime;
   shownText_ = next.text;
+  if (engine::Node* label = msgPanel ? msgPanel->FindDeep("Txt_Msg") : nullptr)
+    if (auto* text = label->GetComponent<engine::Text>()) text->text = next.text;
   PlaceBanner(200);
   Log::Info("Message: " + next.text);
 }
@@ -167,38 +208,84 @@ void UIManager::SetupUI() {
   UpdatePriceList();
 }
 
-void UIManager::UpdatePriceList() {
-  Log::Info("UIManager.UpdatePriceList(): the price list is not built yet");
+std::vector<BtnChangeProduct*> UIManager::ProductButtons() const {
+  if (!partsPanel) return {};
+  return partsPanel->GetComponentsInChildren<BtnChangeProduct>(true);
 }
 
 void UIManager::UpdateActiveProducts() {
-  Log::Info("UIManager.UpdateActiveProducts(): there are no product buttons yet");
+  Log::Info("UIManager.UpdateActiveProducts()");
+  auto* pm = ProductsManager::Instance();
+  for (BtnChangeProduct* btn : ProductButtons()) {
+    if (btn->isActive) btn->SetActive(false);
+    if (!pm) continue;
+    for (auto& selected : pm->selectedProducts) {
+      if (!selected || !btn->product || selected->id != btn->product->id) continue;
+      btn->SetActive(true);
+      // button, list content, viewport, scroll view, category panel
+      engine::Node* categoryPanel = btn->node();
+      for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
+      if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), selected);
+    }
+  }
+  UpdateUndoRedoBtns();
 }
 
 void UIManager::ResetActiveProducts() {
-  Log::Info("UIManager.ResetActiveProducts(): there are no product buttons yet");
+  Log::Info("UIManager.ResetActiveProducts()");
+  BtnShowOptions::Hide();
+  for (BtnChangeProduct* btn : ProductButtons()) {
+    btn->ResetButton();
+    btn->SetActive(btn->resetProduct);
+  }
+  auto* builder = ScooterBuilder::Instance();
+  UpdateIncompleteStatus(builder && builder->CheckIfCurBuildCompleted());
 }
 
 void UIManager::UpdateUndoRedoBtns() {
-  ProductsManager* selection = ProductsManager::Instance();
-  if (!selection) return;
-  const int actions = static_cast<int>(selection->lastUserActions.size());
-  auto shade = [](const engine::Ptr<engine::Node>& button, bool available) {
-    engine::Node* image = button ? button->FindChild("Image") : nullptr;
-    if (auto* graphic = image ? image->GetComponent<engine::Graphic>() : nullptr)
-      graphic->color = {1, 1, 1, available ? 1.0f : 0.5f};
-  };
-  shade(btnRedo, actions > 0 && selection->undoIndex >= 2);
-  shade(btnUndo, actions > 0 && selection->undoIndex <= actions);
-  shade(btnClear, !selection->selectedProducts.empty());
+  auto* pm = ProductsManager::Instance();
+  if (!pm) return;
+  const int actions = static_cast<int>(pm->lastUserActions.size());
+  ShowAvailable(btnRedo, pm->undoIndex >= 2 && actions > 0);
+  ShowAvailable(btnUndo, pm->undoIndex <= actions && actions > 0);
+  ShowAvailable(btnClear, !pm->selectedProducts.empty());
 }
 
 void UIManager::ResetUndoRedoTrash() {
-  Log::Info("UIManager.ResetUndoRedoTrash(): there are no undo, redo and clear buttons yet");
+  Log::Info("UIManager.ResetUndoRedoTrash()");
+  UpdateUndoRedoBtns();
+}
+
+void UIManager::BtnUndo() {
+  if (auto* pm = ProductsManager::Instance()) pm->DoUndo();
+  UpdateActiveProducts();
+  engine::Analytics::LogEvent("btn_undo");
+}
+
+void UIManager::BtnRedo() {
+  if (auto* pm = ProductsManager::Instance()) pm->DoRedo();
+  UpdateActiveProducts();
+  engine::Analytics::LogEvent("btn_redo");
 }
 
 void UIManager::SwitchToPartsTab() {
-  Log::Info("UIManager.SwitchToPartsTab(): there are no tabs yet");
+  Log::Info("UIManager.SwitchToPartsTab()");
+  if (partsTabToResetAR) partsTabToResetAR->Onclick();
+}
+
+void UIManager::LockCameraView() {
+  Log::Info("LockCameraView()");
+  Log::Info("UIManager.LockCameraView(): the orbit camera is not built yet");
+}
+
+void UIManager::UnlockCameraView() {
+  Log::Info("UnlockCameraView()");
+  Log::Info("UIManager.UnlockCameraView(): the orbit camera is not built yet");
+}
+
+void UIManager::ResetCameraPos() {
+  Log::Info("UIManager.ResetCameraPos(): the orbit camera is not built yet");
+  engine::Analytics::LogEvent("reset_camera");
 }
 
 void UIManager::UpdateIncompleteStatus(bool complete) {
@@ -460,5 +547,140 @@ void UIManager::Logout() {
 void UIManager::HideLoginPanel() { SetShown(loginPanel, false); }
 void UIManager::HideloginOrRegisterPanel() { SetShown(panel_LoginOrRegister, false); }
 void UIManager::HideRegisterPanel() { SetShown(registerPanel, false); }
+
+// --- the price list and the currency
+
+namespace {
+void SetLabel(engine::Text* label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+}  // namespace
+
+void UIManager::UpdatePriceList() {
+  Log::Info("UpdatePriceList()");
+  if (!priceList) return;
+  // Rows go at the end of the frame; hidden now, so the old and new rows never show together.
+  for (int i = priceList->childCount() - 1; i >= 2; --i) {
+    engine::Node* row = priceList->GetChild(i);
+    row->SetActive(false);
+    engine::Destroy(row);
+  }
+  ServerAPI* api = ServerAPI::Instance();
+  engine::Node* rowTemplate = priceList->GetChild(1);
+  if (!api || api->allCategories.empty() || !rowTemplate) return;
+  ProductsManager* selection = ProductsManager::Instance();
+  std::shared_ptr<Configuration> complete = selection ? selection->completeScooter : nullptr;
+  const std::string& currency = UserSettings().currencyCode;
+
+  float total = 0;
+  std::string token;
+  auto add = [&](const std::optional<ProductPrice>& price) {
+    if (!price) return;
+    total += price->amount;
+    if (token.empty()) token = price->currency_token;
+  };
+  if (complete) add(ShownPrice::Of(*complete, currency));
+
+  for (auto& category : api->allCategories) {
+    std::shared_ptr<Product> product =
+        selection ? selection->GetSelectedProductByCatID(category->id) : nullptr;
+    // The complete scooter's own parts are in its price; they offer "Add" like empty rows.
+    if (product && selection->IsPartOfComplete(product->id)) product = nullptr;
+    AddPriceRow(*rowTemplate, category->id, category->name, product);
+    if (product) add(ShownPrice::Of(*product, currency));
+  }
+  rowTemplate->SetActive(false);
+
+  const std::string totalText = ShownPrice::Format({total, token, currency});
+  SetLabel(buildTotalText.get(), "Your build \u00B7 " + totalText);
+  SetLabel(priceListTotalText.get(), totalText);
+  SetLabel(currencyCodeText.get(), currency);
+}
+
+void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
+                            const std::string& categoryName,
+                            const std::shared_ptr<Product>& product) {
+  rowTemplate.SetActive(true);
+  engine::Node* row = CopyBeside(rowTemplate);
+  const std::string name = GetCategoryFormatedName(categoryName);
+  SetLabel(Label(row, "Txt_Part"), name);
+  engine::Node* nameNode = row->FindChild("Txt_Name");
+  SetLabel(Label(row, "Txt_Name"), "");
+  engine::Node* addControl = nameNode ? nameNode->GetChild(0) : nullptr;
+  if (addControl) {
+    addControl->SetActive(false);
+    if (auto* add = addControl->GetComponent<BtnAddProductFromCategory>())
+      add->btnShowCategory = CategoryTab(categoryId);
+  }
+  engine::Node* remove = row->FindChild("Panel_Remove");
+  if (remove) remove->SetActive(false);
+
+  if (!product) {
+    if (addControl) {
+      addControl->SetActive(true);
+      if (engine::Node* label = addControl->GetChild(0))
+        SetLabel(label->GetComponent<engine::Text>(), "Add " + name);
+    }
+    return;
+  }
+  SetLabel(Label(row, "Txt_Name"), product->name);
+  SetLabel(Label(row, "Txt_Variant"),
+           product->selOptionValue ? product->selOptionValue->name : std::string());
+  auto price = ShownPrice::Of(*product, UserSettings().currencyCode);
+  SetLabel(Label(row, "Txt_Price"), price ? ShownPrice::Format(*price) : "Price on request");
+  if (remove) {
+    remove->SetActive(true);
+    if (auto* button = remove->GetComponentInChildren<engine::Button>(true)) {
+      button->onClick.RemoveAllListeners();
+      button->onClick.AddListener([this, product] { RemoveFromPriceList(product); });
+    }
+  }
+}
+
+void UIManager::RemoveFromPriceList(const std::shared_ptr<Product>& product) {
+  if (auto* selection = ProductsManager::Instance()) selection->ResetProduct(product->category);
+  for (BtnChangeProduct* card : ProductButtons()) {
+    if (!card->resetProduct || card->catId != product->category) continue;
+    card->DeactivateSiblings();
+    engine::Node* categoryPanel = card->node();
+    for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
+    if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), card->product);
+    break;
+  }
+}
+
+void UIManager::UpdateISOCurrencySymbol() {
+  scooter::UserSettings& settings = UserSettings();
+  settings.currencyCode = "AUD";
+  engine::AndroidBridge& bridge = engine::AndroidBridge::Instance();
+  engine::JavaResult locale = bridge.CallStatic("java.util.Locale", "getDefault");
+  engine::JavaResult currency =
+      locale.ok() ? bridge.CallStatic("java.util.Currency", "getInstance", {locale.value}) : locale;
+  engine::JavaResult code = currency.ok() ? bridge.Call(currency.AsObject(), "toString") : currency;
+  if (!code.ok()) {
+    Log::Warning("UpdateISOCurrencySymbol: the device's locale has no currency (" + code.exception +
+                 "); AUD");
+  } else if (std::find(availableCurrencies.begin(), availableCurrencies.end(), code.AsString()) !=
+             availableCurrencies.end()) {
+    settings.currencyCode = code.AsString();
+  }
+  UpdateDeterminedCurrencyText();
+}
+
+void UIManager::UpdateDeterminedCurrencyText() {
+  if (currencyDeterminedText)
+    currencyDeterminedText->SetText("Your currency is set to " + UserSettings().currencyCode +
+                                    ".\nDo you want to change it?");
+}
+
+void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
+  scooter::UserSettings& settings = UserSettings();
+  settings.currencyCode = currencyCode;
+  settings.currencySubmited = true;
+  SaveLoad::SaveToFile(settings, SaveLoad::SettingsFilename);
+  UpdateDeterminedCurrencyText();
+  UpdatePriceList();
+  BtnChangeProduct::UpdateAllPrices(currencyCode);
+}
 
 }  // namespace scooter

@@ -306,7 +306,12 @@ void Window::HandleEvent(const void* ev) {
 }
 
 void Window::Present() {
-  if (headless_) return;
+  if (headless_) {
+    // Nothing swaps in a headless run, so the GL queue would only grow: each frame's work is
+    // finished here instead.
+    glFinish();
+    return;
+  }
   renderer_->Present(width_, height_);
   SDL_GL_SwapWindow(impl_->window);
 }
