@@ -18,6 +18,7 @@
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/widgets/Widgets.h"
 #include "tools/AuthoringTypes.h"
+#include "ui/AccountScreenTypes.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
@@ -38,6 +39,7 @@ void ConfiguratorScene::RegisterTypes() {
   UITypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
+  AccountScreenTypes::Register();
   AssemblyTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
