@@ -6,6 +6,7 @@
 #include "assembly/AssemblyTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
+#include "assets/AssetTypes.h"
 #include "assets/LoadManager.h"
 #include "capture/CaptureTypes.h"
 #include "catalogue/ServerAPI.h"
@@ -26,6 +27,7 @@
 #include "ui/PriceListTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
+#include "ui/SmallWidgetTypes.h"
 #include "ui/UITypes.h"
 #include "view/ARManager.h"
 #include "view/ViewTypes.h"
@@ -37,13 +39,14 @@ void ConfiguratorScene::RegisterTypes() {
   engine::RegisterWidgetTypes();
   SharedValueTypes::Register();
   UITypes::Register();
+  SmallWidgetTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
   AccountScreenTypes::Register();
   AssemblyTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
-  engine::TypeRegistry::RegisterComponent<LoadManager>();
+  AssetTypes::Register();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
   AuthoringTypes::Register();
 }

@@ -119,6 +119,11 @@ class ServerAPI : public engine::Component {
   // The user's currency code as commands send it, read when a command is built.
   static std::string UserCurrencyCode();
 
+  // --- promotions
+  // Asks for the current promotion ("get_promo"); `onSuccess` gets the whole answer text,
+  // `onFail` the failure text.
+  void RequestPromoData(CommandCallback onSuccess, CommandCallback onFail);
+
   // --- the server's compatibility verdicts
   // Asks the server which of `products` fit the build (one category when `categoryId` > 0)
   // and applies the answer; the category's cards are refreshed either way.

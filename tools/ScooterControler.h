@@ -58,10 +58,11 @@ class ScooterControler : public engine::Component {
   std::vector<int> singleProductID;
   // Desktop additions: where "screens/" goes ("" is the working directory), which angle
   // numbers a run renders (empty: all), whether a run leaves out angles that already have
-  // their points document (resuming a stopped run), and the label showing the progress.
+  // their points document (resuming a stopped run), and the panel and label of the progress.
   std::string outputFolder;
   std::vector<int> angles;
   bool resume = false;
+  engine::Ptr<engine::Node> progressPanel;
   engine::Ptr<engine::Text> progressText;
 
   static constexpr int ANGLE_STEP = 2;  // degrees

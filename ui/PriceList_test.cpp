@@ -102,7 +102,7 @@ std::vector<Row> EmptyRows() {
 TEST_F(PriceListTest, RowsFollowPicksUndoAndRemoves) {
   std::vector<Row> rows = EmptyRows();
   ASSERT_EQ(Rows(), rows);
-  EXPECT_EQ(Label("Txt_BuildTotal")->text, "Your build \u00B7 AUD 0.00");
+  EXPECT_EQ(Label("Txt_BuildTotal")->text, "Your build \u00B7 $0.00");
 
   Pick(101);
   rows[0] = {"Deck", "Pro Deck", "Black", "$199.95", "", true};

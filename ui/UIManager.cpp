@@ -591,6 +591,7 @@ void UIManager::UpdatePriceList() {
   }
   rowTemplate->SetActive(false);
 
+  if (token.empty()) token = ShownPrice::TokenOf(api->allProducts, currency);
   const std::string totalText = ShownPrice::Format({total, token, currency});
   SetLabel(buildTotalText.get(), "Your build \u00B7 " + totalText);
   SetLabel(priceListTotalText.get(), totalText);
