@@ -21,6 +21,7 @@
 #include "tools/AuthoringTypes.h"
 #include "ui/AccountScreenTypes.h"
 #include "ui/BoolVariable.h"
+#include "ui/BuildListTypes.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/PickerTypes.h"
@@ -43,6 +44,7 @@ void ConfiguratorScene::RegisterTypes() {
   PickerTypes::Register();
   PriceListTypes::Register();
   AccountScreenTypes::Register();
+  BuildListTypes::Register();
   AssemblyTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();

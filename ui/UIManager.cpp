@@ -104,6 +104,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("btnClear", btnClear);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
+  FieldsOfBuilds(v);
   v("buildTotalText", buildTotalText);
   v("priceListTotalText", priceListTotalText);
   v("currencyCodeText", currencyCodeText);
