@@ -43,6 +43,7 @@ void ConfiguratorScene::RegisterTypes() {
   SmallWidgetTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
+  AccountScreenTypes::Register();
   BuildListTypes::Register();
   AssemblyTypes::Register();
   AssetTypes::Register();
