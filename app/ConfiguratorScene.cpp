@@ -20,6 +20,7 @@
 #include "engine/widgets/Widgets.h"
 #include "tools/AuthoringTypes.h"
 #include "ui/BoolVariable.h"
+#include "ui/BuildListTypes.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/PickerTypes.h"
@@ -41,6 +42,7 @@ void ConfiguratorScene::RegisterTypes() {
   SmallWidgetTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
+  BuildListTypes::Register();
   AssemblyTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();

@@ -31,6 +31,7 @@
 #include "ui/BtnChangeProduct.h"
 #include "ui/BtnChangeProductColor.h"
 #include "ui/BtnChangeProductOption.h"
+#include "ui/BtnLoadConfuration.h"
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
@@ -104,6 +105,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("btnClear", btnClear);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
+  FieldsOfBuilds(v);
   v("buildTotalText", buildTotalText);
   v("priceListTotalText", priceListTotalText);
   v("currencyCodeText", currencyCodeText);
@@ -687,6 +689,7 @@ void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
   UpdateDeterminedCurrencyText();
   UpdatePriceList();
   BtnChangeProduct::UpdateAllPrices(currencyCode);
+  BtnLoadConfuration::UpdateAllPrices(currencyCode);
 }
 
 }  // namespace scooter
