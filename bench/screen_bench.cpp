@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "app/ConfiguratorScene.h"
-#include "ui/UIManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -29,6 +28,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/WidgetRenderer.h"
+#include "ui/UIManager.h"
 
 namespace {
 
