@@ -75,6 +75,22 @@ bool ColourApplies(const ScooterBuilder& b, const Product& product, const Produc
                      [&v](const auto& o) { return o && o->sku == v.sku; });
 }
 
+// Picture names are made of catalogue texts (model names, SKUs): none may climb out of the
+// angle folder.
+bool InsideAngleFolder(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    return false;
+  size_t start = 0;
+  for (;;) {
+    size_t slash = name.find('/', start);
+    std::string part = name.substr(start, slash == std::string::npos ? slash : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
 // The render target holds colour multiplied by coverage at the parts' edges (the resolve
 // averages with the transparent background); the pictures keep straight alpha.
 void Unpremultiply(engine::PixelBuffer& p) {
@@ -632,6 +648,12 @@ bool ScooterControler::SavePart(Node* obj, const std::string& list, const std::s
                                 const std::vector<std::string>& points,
                                 const std::vector<std::pair<std::string, std::string>>& extra,
                                 int maxY) {
+  if (!InsideAngleFolder(name)) {
+    Log::Error(
+        "ScooterControler: the picture name \"" + name +
+        "\" (from the catalogue's model name and SKU) would leave the angle folder; skipped");
+    return false;
+  }
   int layer = partToLayer[key];
   if (!RenderImage2Shader(obj, currentDir_ + "/" + name, layer, maxY)) return false;
   AddEntry(list, Entry(id, name, sku, color, layer, extra), obj, points);
