@@ -221,6 +221,12 @@ void UIManager::UpdateActiveProducts() {
   for (BtnChangeProduct* btn : ProductButtons()) {
     if (btn->isActive) btn->SetActive(false);
     if (!pm) continue;
+    if (btn->resetProduct && !pm->GetSelectedProductByCatID(btn->catId)) {
+      // Nothing chosen in the category (its first pick was undone): the reset card is.
+      btn->SetActive(true);
+      UpdateOptionPanel(btn->OptionPanel(), btn->product);
+      continue;
+    }
     for (auto& selected : pm->selectedProducts) {
       if (!selected || !btn->product || selected->id != btn->product->id) continue;
       btn->SetActive(true);
