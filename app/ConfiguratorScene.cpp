@@ -6,6 +6,7 @@
 #include "assembly/AssemblyTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
+#include "assets/AssetTypes.h"
 #include "assets/LoadManager.h"
 #include "capture/CaptureTypes.h"
 #include "catalogue/ServerAPI.h"
@@ -18,7 +19,9 @@
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/widgets/Widgets.h"
 #include "tools/AuthoringTypes.h"
+#include "ui/AccountScreenTypes.h"
 #include "ui/BoolVariable.h"
+#include "ui/BuildListTypes.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/PickerTypes.h"
@@ -40,10 +43,12 @@ void ConfiguratorScene::RegisterTypes() {
   SmallWidgetTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
+  AccountScreenTypes::Register();
+  BuildListTypes::Register();
   AssemblyTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
-  engine::TypeRegistry::RegisterComponent<LoadManager>();
+  AssetTypes::Register();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
   AuthoringTypes::Register();
 }

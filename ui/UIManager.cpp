@@ -31,6 +31,7 @@
 #include "ui/BtnChangeProduct.h"
 #include "ui/BtnChangeProductColor.h"
 #include "ui/BtnChangeProductOption.h"
+#include "ui/BtnLoadConfuration.h"
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
@@ -104,6 +105,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("btnClear", btnClear);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
+  FieldsOfBuilds(v);
   v("buildTotalText", buildTotalText);
   v("priceListTotalText", priceListTotalText);
   v("currencyCodeText", currencyCodeText);
@@ -516,7 +518,8 @@ void UIManager::BtnLogin() {
   auto field = [this](const char* name) -> std::string {
     engine::Node* node =
         loginPanel ? loginPanel->Find(std::string("Panel_LoginForm/") + name) : nullptr;
-    auto* input = node ? node->GetComponent<engine::InputField>() : nullptr;
+    // The field itself, or the form row that holds it.
+    auto* input = node ? node->GetComponentInChildren<engine::InputField>(true) : nullptr;
     return input ? input->text() : std::string();
   };
   if (auto* api = ServerAPI::Instance())
@@ -590,6 +593,7 @@ void UIManager::UpdatePriceList() {
   }
   rowTemplate->SetActive(false);
 
+  if (token.empty()) token = ShownPrice::TokenOf(api->allProducts, currency);
   const std::string totalText = ShownPrice::Format({total, token, currency});
   SetLabel(buildTotalText.get(), "Your build \u00B7 " + totalText);
   SetLabel(priceListTotalText.get(), totalText);
@@ -680,6 +684,7 @@ void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
   UpdateDeterminedCurrencyText();
   UpdatePriceList();
   BtnChangeProduct::UpdateAllPrices(currencyCode);
+  BtnLoadConfuration::UpdateAllPrices(currencyCode);
 }
 
 }  // namespace scooter

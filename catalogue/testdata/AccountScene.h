@@ -63,7 +63,8 @@ struct Accounts {
   void Login(const std::string& email, const std::string& password) {
     t.api->LoginRequest(email, password);
     EXPECT_TRUE(loginBar->activeSelf());
-    ASSERT_TRUE(StepUntil(t.scene, [&] { return Idle(); }));
+    // The sign-in's own answer and the list requests it starts.
+    ASSERT_TRUE(StepUntil(t.scene, [&] { return Idle() && engine::Http::ActiveCount() == 0; }));
   }
 
   struct Outcome {
@@ -89,9 +90,11 @@ struct Accounts {
   // An update refused before anything is sent: answered at once, no transfer started.
   std::string RefusedUpdate(const std::string& ops) {
     Outcome o;
+    // A sign-in's build lists may still be on their way; the update adds no transfer.
+    const size_t before = engine::Http::ActiveCount();
     t.api->UpdateAccInfo("Kai", "Rider", ops, "new", Record(o, true), Record(o, false));
     EXPECT_TRUE(o.done && !o.ok);
-    EXPECT_EQ(engine::Http::ActiveCount(), 0u);
+    EXPECT_EQ(engine::Http::ActiveCount(), before);
     return o.message;
   }
 };
