@@ -46,9 +46,10 @@ void ConfiguratorScene::RegisterTypes() {
   AccountScreenTypes::Register();
   BuildListTypes::Register();
   AssemblyTypes::Register();
+  AssetTypes::Register();
+  AccountScreenTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
-  AssetTypes::Register();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
   AuthoringTypes::Register();
 }
