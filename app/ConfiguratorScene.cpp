@@ -4,6 +4,7 @@
 
 #include "app/DefaultParts.h"
 #include "assembly/AssemblyTypes.h"
+#include "assets/AssetTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
@@ -41,6 +42,7 @@ void ConfiguratorScene::RegisterTypes() {
   PickerTypes::Register();
   PriceListTypes::Register();
   AssemblyTypes::Register();
+  AssetTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
   engine::TypeRegistry::RegisterComponent<LoadManager>();

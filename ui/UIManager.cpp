@@ -6,6 +6,8 @@
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadImage.h"
+#include "ui/BtnChangeBackgroundFromUrl.h"
+#include "view/BackgroundImage.h"
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
 #include "catalogue/ShownPrice.h"
@@ -23,6 +25,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "ui/ActiveTab.h"
 #include "ui/BtnAddBrandToFilter.h"
@@ -102,6 +105,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("btnUndo", btnUndo);
   v("btnRedo", btnRedo);
   v("btnClear", btnClear);
+  v("backgroundImage", backgroundImage);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
   v("buildTotalText", buildTotalText);
@@ -680,6 +684,47 @@ void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
   UpdateDeterminedCurrencyText();
   UpdatePriceList();
   BtnChangeProduct::UpdateAllPrices(currencyCode);
+}
+
+// ---------------------------------------------------------------- backgrounds
+
+void UIManager::GenerateBackgrounds(const std::vector<Background>& backgrounds) {
+  Log::Info("GenerateBackgrounds");
+  Log::Info(std::to_string(backgrounds.size()));
+  if (!backgroundsList || backgroundsList->childCount() < 5) return;
+  engine::Node* templ = backgroundsList->GetChild(4);
+  templ->SetActive(true);
+  for (const Background& b : backgrounds) {
+    engine::Node* copy = engine::Instantiate(*templ, backgroundsList.get());
+    copy->SetLocalScale(engine::Vector3(1, 1, 1));
+    if (engine::Node* label = copy->FindChild("Txt_Name"))
+      if (auto* text = label->GetComponent<engine::Text>()) text->SetText(b.name);
+    if (auto* btn = copy->GetComponent<BtnChangeBackgroundFromUrl>()) {
+      btn->Deactivate();
+      btn->url = b.image_large;
+    }
+    auto* loader = copy->AddComponent<LoadImage>();
+    if (engine::Node* image = copy->FindChild("Image"))
+      loader->image = image->GetComponent<engine::Image>();
+    if (engine::Node* active = copy->FindChild("Img_Active"))
+      if (engine::Node* second = active->FindChild("Img_Active (2)"))
+        loader->image2 = second->GetComponent<engine::Image>();
+    loader->Init(b.image_normal);
+  }
+  templ->SetActive(false);
+}
+
+void UIManager::ChangeBackground(const std::string& url) {
+  if (backgroundImage) backgroundImage->ChangeBackground(url);
+}
+
+void UIManager::ClearBackground(const engine::Color& color) {
+  if (backgroundImage) backgroundImage->RemoveImage(color);
+}
+
+void UIManager::DeactivateBackgroundButtons(engine::Node* parent) {
+  if (!parent) return;
+  for (auto* b : parent->GetComponentsInChildren<BtnChangeBackgroundFromUrl>(true)) b->Deactivate();
 }
 
 }  // namespace scooter

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ptr.h"
+#include "engine/render/Color.h"
 #include "ui/LanguageCode.h"
 
 namespace engine {
@@ -39,6 +40,20 @@ class UIManager : public engine::Component {
     const std::string text;
     const float showTime;
     InfoMessage(std::string t, float s) : text(std::move(t)), showTime(s) {}
+  };
+  // One downloadable background: its name and its picture at three sizes (addresses).
+  struct Background {
+    std::string name;
+    std::string image_small;
+    std::string image_normal;
+    std::string image_large;
+    template <class V>
+    void Fields(V& v) {
+      v("name", name);
+      v("image_small", image_small);
+      v("image_normal", image_normal);
+      v("image_large", image_large);
+    }
   };
 
   static UIManager* Instance() { return mInstance; }
@@ -173,6 +188,16 @@ class UIManager : public engine::Component {
   void UpdateDeterminedCurrencyText();
   // The shopper's choice: remembered, and every price on screen follows it.
   void SetCurrenyCodeManually(const std::string& currencyCode);
+
+  // --- backgrounds
+  // A chooser button per background, copied from the template (child 4 of backgroundsList).
+  void GenerateBackgrounds(const std::vector<Background>& backgrounds);
+  // Shows the picture at `url` behind the build.
+  void ChangeBackground(const std::string& url);
+  // Drops the picture and shows the plain `color`.
+  void ClearBackground(const engine::Color& color);
+  // Every background button under `parent` (both kinds) back to its inactive look.
+  void DeactivateBackgroundButtons(engine::Node* parent);
 
   void Fields(engine::FieldVisitor& v) override;
 
