@@ -7,6 +7,7 @@
 #include "assets/AssetTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
+#include "assets/AssetTypes.h"
 #include "assets/LoadManager.h"
 #include "capture/CaptureTypes.h"
 #include "catalogue/ServerAPI.h"
@@ -20,6 +21,7 @@
 #include "engine/widgets/Widgets.h"
 #include "tools/AuthoringTypes.h"
 #include "ui/BoolVariable.h"
+#include "ui/BuildListTypes.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
 #include "ui/PickerTypes.h"
@@ -41,11 +43,12 @@ void ConfiguratorScene::RegisterTypes() {
   SmallWidgetTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
+  BuildListTypes::Register();
   AssemblyTypes::Register();
   AssetTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
-  engine::TypeRegistry::RegisterComponent<LoadManager>();
+  AssetTypes::Register();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
   AuthoringTypes::Register();
 }

@@ -487,7 +487,7 @@ TEST_F(SelectionTest, LoadingABuildSelectsEveryProductAndEndsWithAnEmptyHistory)
   EXPECT_TRUE(log.ContainsPart("CreateStartScooter()"));
   for (const char* call : {"ChangeWheels(41)", "ChangeBoard(1)", "ChangeGrips(61)"})
     EXPECT_TRUE(Built(call)) << call;
-  EXPECT_TRUE(log.ContainsPart("ChangeProduct: product 12345 is not in the catalogue"));
+  EXPECT_TRUE(log.ContainsPart("1 product id(s) of the build are not in the catalogue"));
 }
 
 }  // namespace

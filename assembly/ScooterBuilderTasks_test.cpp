@@ -383,6 +383,29 @@ TEST_F(PartTaskTest, LoadingABuildOfEightPartsCompletesIt) {
   ExpectAssembled();
 }
 
+// A build naming thousands of ids (a damaged autosave, a hostile list) loads what selecting
+// them in turn would leave, one part per category, with one part task each.
+TEST_F(PartTaskTest, ABuildOfThousandsOfIdsLoadsTheLastOfEachCategoryOnce) {
+  Configuration saved;
+  for (int round = 0; round < 5000; ++round)
+    for (int id : {1, 11, 41, 2, 42, 999, 61}) saved.product_ids.push_back(id);
+  saved.product_ids_with_sku.assign(saved.product_ids.size(), "null");
+  log.Clear();
+  b.LoadConfiguration(saved);
+  Frames(3);
+  std::vector<int> selected;
+  for (auto& p : t.products->selectedProducts) selected.push_back(p->id);
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected, (std::vector<int>{2, 11, 42, 61}));
+  int tasks = 0;
+  for (auto& line : log.Texts()) tasks += line.rfind("ScooterBuilder.Change", 0) == 0;
+  EXPECT_EQ(tasks, 4);
+  EXPECT_TRUE(log.ContainsPart("5000 product id(s) of the build are not in the catalogue"));
+  EXPECT_EQ(b.deckIndex, t.api->GetDeckIndex(2));
+  EXPECT_EQ(b.wheelIndex, t.api->GetWheelsIndex(42));
+  ExpectAssembled();
+}
+
 TEST_F(PartTaskTest, TheDigitOneKeySweepsTheCatalogue) {
   engine::Input::FeedKey(engine::KeyCode::Alpha1, true);
   Frames(1);

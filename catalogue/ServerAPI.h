@@ -83,6 +83,56 @@ class ServerAPI : public engine::Component {
   std::vector<std::shared_ptr<Configuration>> list_configs_customoftheweek;
   std::vector<std::shared_ptr<Configuration>> list_configs_library;
 
+  // --- the build lists and saved builds
+  using BuildList = std::vector<std::shared_ptr<Configuration>>;
+  // After an answer to the build-of-the-week request that is not JSON the request is sent
+  // again, first after customOfTheWeekRetryDelay seconds, the wait doubling with each such
+  // answer up to customOfTheWeekMaxRetryDelay.
+  float customOfTheWeekRetryDelay = 1.0f;
+  float customOfTheWeekMaxRetryDelay = 30.0f;
+
+  bool CustomOfTheWeekLoaded() const { return !list_configs_customoftheweek.empty(); }
+  void LoadPublicList();
+  void LoadBestSellersList();
+  void LoadSavedList();
+  // Requests one signed list; nothing is sent while nobody is signed in.
+  void LoadCustomConfigList(const std::string& lst_type);
+  void ProcessPublicList(std::string_view response);
+  void ProcessBestSellersList(std::string_view response);
+  void ProcessOwnList(std::string_view response);
+  // Replaces the list with the builds of a list answer, in answer order; an answer that is
+  // not JSON or has no "configurations" gives an empty list.
+  void ProcessCustomProductListData(BuildList& listToPopulate, std::string_view successResponse,
+                                    const std::function<void()>& callback);
+  // Tasks of this component (StartTask).
+  engine::Task LoadCustomOfTheWeek();
+  engine::Task LoadLibrary();
+  // The library reader: the builds of a library answer, marked archived also when their
+  // complete-scooter product is archived or out of stock.
+  void ReadLibrary(std::string_view response);
+  void Make6StaffPicks();
+  bool CheckIfSavedConfigurationExists(const std::string& saveName) const;
+  int GetSavedConfigurationId(const std::string& saveName) const;
+  void SaveConfiguration(const std::string& name,
+                         const std::vector<std::shared_ptr<Product>>& products,
+                         const std::vector<int>& product_ids);
+  void OverwriteSaveConfiguration(const std::string& name,
+                                  const std::vector<std::shared_ptr<Product>>& products,
+                                  const std::vector<int>& product_ids, int saveId);
+  void DeleteConfiguration(int id);
+  engine::Task SaveConfigCoroutine(std::string name, std::vector<std::shared_ptr<Product>> products,
+                                   std::vector<int> product_ids);
+  engine::Task OverwriteSaveConfigCoroutine(std::string name,
+                                            std::vector<std::shared_ptr<Product>> products,
+                                            std::vector<int> product_ids, int saveId);
+  engine::Task DeleteConfigCoroutine(int id);
+  void SaveConfig_Success();
+  void SaveConfig_Failed();
+  void OverwriteSaveConfig_Success();
+  void OverwriteSaveConfig_Failed();
+  void DeleteConfig_Success();
+  void DeleteConfig_Failed();
+
   // --- start-up
   // The data-loading task: reads the catalogue, hands over to the UI and the part-model
   // loader, then restores the last build.
@@ -217,6 +267,9 @@ class ServerAPI : public engine::Component {
   bool loadingBarShown_ = false;  // the start-up's own show of the loading indicator
   bool ready_ = false;
   bool buildRestored_ = false;  // the autosave has been restored (or the default built)
+  // The build of the week: the wait before the next repeat, and the unparsable answers in a row.
+  float weekRetryWait_ = 0;
+  int weekFailures_ = 0;
 
   static inline ServerAPI* mInstance = nullptr;
 };

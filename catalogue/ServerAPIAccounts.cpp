@@ -87,6 +87,9 @@ void ServerAPI::LoginSuccessful(bool withmessage) {
     ui->HideLoginPanel();
     ui->HideloginOrRegisterPanel();
   }
+  LoadPublicList();
+  LoadBestSellersList();
+  LoadSavedList();
   if (ui) {
     ui->HideLoadingBarLogin();
     if (withmessage) ui->ShowMessage("Login Successful", 5);

@@ -30,6 +30,13 @@ std::optional<ProductPrice> ShownPrice::Of(const Configuration& build,
   return Find(build.prices, currency);
 }
 
+std::string ShownPrice::TokenOf(const std::vector<std::shared_ptr<Product>>& products,
+                                const std::string& currency) {
+  for (auto& product : products)
+    if (auto p = Of(*product, currency); p && !p->currency_token.empty()) return p->currency_token;
+  return {};
+}
+
 std::string ShownPrice::Format(const ProductPrice& price) {
   const std::string amount = engine::NumberFormat::N2(price.amount);
   return price.currency_token.empty() ? price.currency_code + " " + amount

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/Configuration.h"
 #include "catalogue/Product.h"
@@ -18,6 +20,10 @@ class ShownPrice {
   static std::optional<ProductPrice> Of(const Product& product, const std::string& currency);
   // A build's own price (a complete scooter from the server's lists).
   static std::optional<ProductPrice> Of(const Configuration& build, const std::string& currency);
+  // The token the catalogue writes before amounts in the currency ("$", "€"); empty when no
+  // price is in it.
+  static std::string TokenOf(const std::vector<std::shared_ptr<Product>>& products,
+                             const std::string& currency);
   // "$1,234.95" with the entry's currency token; the code and a space without one.
   static std::string Format(const ProductPrice& price);
 };

@@ -6,6 +6,7 @@
 #include "engine/device/Files.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/RecordJson.h"
+#include "engine/widgets/InputField.h"
 
 namespace scooter {
 
@@ -41,6 +42,7 @@ void CompleteScooterParser::Fields(engine::FieldVisitor& v) {
 }
 
 void CompleteScooterParser::Update() {
+  if (engine::InputField::focused()) return;  // letters typed into a text field
   if (BothDown(KeyCode::C, KeyCode::S)) CompletesFromLibrary();
   if (BothDown(KeyCode::M, KeyCode::P)) CompletesFromSheet();
   if (BothDown(KeyCode::S, KeyCode::P)) CollectProducts();

@@ -100,6 +100,12 @@ class ContentLayersTest : public engine::RenderTest {
     if (!ctl_->StartRun()) return;
     for (int i = 0; i < 60000 && ctl_->renderInProgress; ++i) scene_->Step(1.0f / 60);
   }
+  static void TearDownTestSuite() {
+    delete scene_;
+    scene_ = nullptr;
+    delete data_;  // removes the pictures
+    data_ = nullptr;
+  }
   static void Settle() {
     for (int i = 0; i < 600 && configurator_.builder->RunningTaskCount() > 0; ++i)
       scene_->Step(1.0f / 60);

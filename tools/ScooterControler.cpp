@@ -26,6 +26,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
 #include "engine/text/TextEncoding.h"
+#include "engine/widgets/InputField.h"
 #include "engine/widgets/Text.h"
 
 namespace scooter {
@@ -41,7 +42,7 @@ namespace {
 
 std::string Decimal(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   return ec == std::errc() ? std::string(buf, end) : "0";
 }
 
@@ -120,6 +121,7 @@ void ScooterControler::Fields(engine::FieldVisitor& v) {
   v("outputFolder", outputFolder);
   v("angles", angles);
   v("resume", resume);
+  v("progressPanel", progressPanel);
   v("progressText", progressText);
 }
 
@@ -127,7 +129,7 @@ void ScooterControler::Start() {
   partToLayer = {{"frontWheel", 1}, {"fork", 2},  {"rearWheel", 3}, {"handlebar", 4}, {"board", 5},
                  {"headset", 6},    {"clamp", 7}, {"leftGrip", 8},  {"rightGrip", 9}};
   EnsureTargets();
-  if (progressText) progressText->node()->SetActive(false);
+  if (progressPanel) progressPanel->SetActive(false);
 }
 
 void ScooterControler::EnsureTargets() {
@@ -153,8 +155,10 @@ void ScooterControler::EnsureTargets() {
 }
 
 void ScooterControler::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !renderInProgress) StartRun();
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && renderInProgress) Stop();
+  // A blank typed into a text field (a build's name) is not the developer's Space.
+  bool typing = engine::InputField::focused() != nullptr;
+  if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !renderInProgress && !typing) StartRun();
+  if (engine::Input::GetKeyDown(engine::KeyCode::Backspace) && renderInProgress && !typing) Stop();
 }
 
 bool ScooterControler::StartRun() {
@@ -204,14 +208,12 @@ void ScooterControler::PlaceCamera(int angle) {
 }
 
 void ScooterControler::ShowProgress(const std::string& what) {
-  std::string line = "Variant renderer: angle " + std::to_string(angleNumber_) + " (" +
-                     std::to_string(anglesDone_) + " of " + std::to_string(anglesTotal_) +
-                     " angles done), " + std::to_string(images_) + " pictures, " + what;
-  Log::Info(line);
-  if (progressText) {
-    progressText->node()->SetActive(true);
-    progressText->SetText(line);
-  }
+  std::string where = "Rendering angle " + std::to_string(angleNumber_) + " (" +
+                      std::to_string(anglesDone_) + " of " + std::to_string(anglesTotal_) +
+                      " done), " + std::to_string(images_) + " pictures";
+  Log::Info(where + ", " + what);
+  if (progressPanel) progressPanel->SetActive(true);
+  if (progressText) progressText->SetText(where + "\n" + what);
 }
 
 // ---------------------------------------------------------------- the run
@@ -241,7 +243,7 @@ engine::Task ScooterControler::CreateAllVariants() {
     Log::Info("Variant renderer finished: " + std::to_string(anglesDone_) + " angles, " +
               std::to_string(images_) + " pictures");
   }
-  if (progressText) progressText->node()->SetActive(false);
+  if (progressPanel) progressPanel->SetActive(false);
   stop_ = false;
   renderInProgress = false;
 }

@@ -33,7 +33,8 @@ struct Product;
 // product in every colour onto the running builder's scooter and renders each part alone, from
 // a ring of camera angles, into cropped transparent pictures with a points document per angle
 // ("screens/{angle}/data.json": pivots, attach points and stacking layers), so a flat viewer
-// can compose any build from layers. Space starts a run, Escape stops it.
+// can compose any build from layers. Space starts a run, Backspace stops it (Escape is the
+// back key).
 class ScooterControler : public engine::Component {
   ENGINE_COMPONENT(ScooterControler)
  public:
@@ -58,10 +59,11 @@ class ScooterControler : public engine::Component {
   std::vector<int> singleProductID;
   // Desktop additions: where "screens/" goes ("" is the working directory), which angle
   // numbers a run renders (empty: all), whether a run leaves out angles that already have
-  // their points document (resuming a stopped run), and the label showing the progress.
+  // their points document (resuming a stopped run), and the panel and label of the progress.
   std::string outputFolder;
   std::vector<int> angles;
   bool resume = false;
+  engine::Ptr<engine::Node> progressPanel;
   engine::Ptr<engine::Text> progressText;
 
   static constexpr int ANGLE_STEP = 2;  // degrees

@@ -17,6 +17,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTestContext.h"
 #include "engine/render/Texture.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/Text.h"
 
 namespace scooter {
 namespace {
@@ -229,14 +231,33 @@ TEST_F(VariantRendererTest, SpaceStartsOneRunAndARunCanBeStoppedAndResumed) {
     engine::Input::FeedKey(k, false);
     t.scene.Step(1.0f / 60);
   };
+  Node* panel = t.scene.CreateNode("Panel_RenderProgress");
+  ctl->progressPanel = panel;
+  ctl->progressText = t.scene.CreateNode("Txt", panel)->AddComponent<engine::Text>();
+  // A blank typed into a text field starts nothing.
+  auto* field = t.scene.CreateNode("InputField_Name")->AddComponent<engine::InputField>();
+  field->ActivateInputField();
+  ASSERT_TRUE(field->isFocused());
+  press(engine::KeyCode::Space);
+  EXPECT_FALSE(ctl->renderInProgress);
+  field->DeactivateInputField();
   press(engine::KeyCode::Space);
   ASSERT_TRUE(ctl->renderInProgress);
   for (int i = 0; i < 2000 && !Document(0); ++i) t.scene.Step(1.0f / 60);
   ASSERT_TRUE(Document(0));
-  press(engine::KeyCode::Escape);
+  auto onAngle1 = [&] { return ctl->progressText->text.find("angle 1 (") != std::string::npos; };
+  for (int i = 0; i < 600 && !onAngle1(); ++i) t.scene.Step(1.0f / 60);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_NE(ctl->progressText->text.find("angle 1 (1 of 4 done)"), std::string::npos)
+      << ctl->progressText->text;
+  int pictures = ctl->imagesDone();
+  press(engine::KeyCode::Space);  // a second run does not start meanwhile
+  EXPECT_GE(ctl->imagesDone(), pictures);
+  press(engine::KeyCode::Backspace);
   for (int i = 0; i < 2000 && ctl->renderInProgress; ++i) t.scene.Step(1.0f / 60);
   ASSERT_FALSE(ctl->renderInProgress);
   EXPECT_FALSE(ctl->lastRunCompleted());
+  EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(Document(3));
   EXPECT_EQ(t.builder->deckIndex, -1);  // back on the default parts
   EXPECT_EQ(t.builder->griptapeIndex, -1);

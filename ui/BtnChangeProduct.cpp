@@ -37,6 +37,7 @@ void BtnChangeProduct::Fields(engine::FieldVisitor& v) {
   v("disabledTMP", disabledTMP);
   v("disabledLook", disabledLook);
   v("stockTMP", stockTMP);
+  v("chosenTMP", chosenTMP);
 }
 
 void BtnChangeProduct::Awake() {
@@ -99,6 +100,7 @@ void BtnChangeProduct::DeactivateSiblings() {
 
 void BtnChangeProduct::SetNameText(const std::string& s) {
   if (nameTMP) nameTMP->SetText(s);
+  if (chosenTMP) chosenTMP->SetText("\u2713 " + s);
 }
 
 void BtnChangeProduct::SetProduct(std::shared_ptr<Product> p) {

@@ -36,6 +36,8 @@ class BtnChangeProduct : public engine::Component {
   engine::Ptr<engine::Node> disabledLook;
   // Optional: says that the product is out of stock or no longer sold.
   engine::Ptr<engine::Text> stockTMP;
+  // Optional, inside the highlight: the name marked as the one in the build.
+  engine::Ptr<engine::Text> chosenTMP;
 
   void OnClick();
   void SetActive(bool active);

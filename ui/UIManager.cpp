@@ -34,6 +34,7 @@
 #include "ui/BtnChangeProduct.h"
 #include "ui/BtnChangeProductColor.h"
 #include "ui/BtnChangeProductOption.h"
+#include "ui/BtnLoadConfuration.h"
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
@@ -108,6 +109,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("backgroundImage", backgroundImage);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
+  FieldsOfBuilds(v);
   v("buildTotalText", buildTotalText);
   v("priceListTotalText", priceListTotalText);
   v("currencyCodeText", currencyCodeText);
@@ -594,6 +596,7 @@ void UIManager::UpdatePriceList() {
   }
   rowTemplate->SetActive(false);
 
+  if (token.empty()) token = ShownPrice::TokenOf(api->allProducts, currency);
   const std::string totalText = ShownPrice::Format({total, token, currency});
   SetLabel(buildTotalText.get(), "Your build \u00B7 " + totalText);
   SetLabel(priceListTotalText.get(), totalText);
@@ -684,6 +687,7 @@ void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
   UpdateDeterminedCurrencyText();
   UpdatePriceList();
   BtnChangeProduct::UpdateAllPrices(currencyCode);
+  BtnLoadConfuration::UpdateAllPrices(currencyCode);
 }
 
 // ---------------------------------------------------------------- backgrounds

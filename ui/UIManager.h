@@ -26,6 +26,7 @@ class BtnChangeProduct;
 class BtnShowCategory;
 struct Product;
 class BackgroundImage;
+struct Configuration;
 class LanguageVariable;
 class LibraryPanel;
 class LocalizationData;
@@ -199,6 +200,31 @@ class UIManager : public engine::Component {
   // Every background button under `parent` (both kinds) back to its inactive look.
   void DeactivateBackgroundButtons(engine::Node* parent);
 
+  // --- saved builds, the library and the build lists
+  // How long the build-of-the-week button waits for its build before it gives up.
+  float customOfTheWeekWait = 10.0f;
+
+  void GeneratePublicList();
+  void GenerateBestSellersList();
+  void GenerateOwnList();
+  void GenerateLibraryList();
+  void SetCustomOfTheWeekConfiguration(std::shared_ptr<Configuration> configurationoftheweek);
+  // Rebuilds a list panel from its template (child 0), one entry per build.
+  void GenerateConfigurationList2(engine::Node* panel,
+                                  const std::vector<std::shared_ptr<Configuration>>& configs);
+  void SaveInputOnChange();
+  void SaveInputOnChange2();
+  void BtnSaveConfiguration();
+  void BtnSaveConfiguration2();
+  void BtnSaveConfiguration3(const std::string& confName);
+  void BtnOverwriteSaveConfiguration1();
+  void BtnOverwriteSaveConfiguration2();
+  void HideOwerwriteDialog();
+  void ShowDeleteConfigDialog(int configId);
+  void Btn_DeleteConfig();
+  void HideDeleteConfigDialog();
+  void OnCustomOfTheWeekClick();
+
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
@@ -212,6 +238,10 @@ class UIManager : public engine::Component {
   void AddPriceRow(engine::Node& rowTemplate, int categoryId, const std::string& categoryName,
                    const std::shared_ptr<Product>& product);
   void RemoveFromPriceList(const std::shared_ptr<Product>& product);
+  void SaveUnderName(const std::string& name, const engine::Ptr<engine::Node>& overwriteDialog);
+  void OverwriteUnderName(const std::string& name);
+  engine::Task LoadCustomOfTheWeekTask();
+  void FieldsOfBuilds(engine::FieldVisitor& v);
 
   std::string shownText_;
   static inline UIManager* mInstance = nullptr;

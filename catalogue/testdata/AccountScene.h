@@ -89,9 +89,11 @@ struct Accounts {
   // An update refused before anything is sent: answered at once, no transfer started.
   std::string RefusedUpdate(const std::string& ops) {
     Outcome o;
+    // A sign-in's build lists may still be on their way; the update adds no transfer.
+    const size_t before = engine::Http::ActiveCount();
     t.api->UpdateAccInfo("Kai", "Rider", ops, "new", Record(o, true), Record(o, false));
     EXPECT_TRUE(o.done && !o.ok);
-    EXPECT_EQ(engine::Http::ActiveCount(), 0u);
+    EXPECT_EQ(engine::Http::ActiveCount(), before);
     return o.message;
   }
 };
