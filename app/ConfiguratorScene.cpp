@@ -20,6 +20,7 @@
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/widgets/Widgets.h"
 #include "tools/AuthoringTypes.h"
+#include "ui/AccountScreenTypes.h"
 #include "ui/BoolVariable.h"
 #include "ui/BuildListTypes.h"
 #include "ui/GameEvent.h"
@@ -43,6 +44,7 @@ void ConfiguratorScene::RegisterTypes() {
   SmallWidgetTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
+  AccountScreenTypes::Register();
   BuildListTypes::Register();
   AssemblyTypes::Register();
   AssetTypes::Register();

@@ -225,6 +225,12 @@ void UIManager::UpdateActiveProducts() {
   for (BtnChangeProduct* btn : ProductButtons()) {
     if (btn->isActive) btn->SetActive(false);
     if (!pm) continue;
+    if (btn->resetProduct && !pm->GetSelectedProductByCatID(btn->catId)) {
+      // Nothing chosen in the category (its first pick was undone): the reset card is.
+      btn->SetActive(true);
+      UpdateOptionPanel(btn->OptionPanel(), btn->product);
+      continue;
+    }
     for (auto& selected : pm->selectedProducts) {
       if (!selected || !btn->product || selected->id != btn->product->id) continue;
       btn->SetActive(true);
@@ -522,7 +528,8 @@ void UIManager::BtnLogin() {
   auto field = [this](const char* name) -> std::string {
     engine::Node* node =
         loginPanel ? loginPanel->Find(std::string("Panel_LoginForm/") + name) : nullptr;
-    auto* input = node ? node->GetComponent<engine::InputField>() : nullptr;
+    // The field itself, or the form row that holds it.
+    auto* input = node ? node->GetComponentInChildren<engine::InputField>(true) : nullptr;
     return input ? input->text() : std::string();
   };
   if (auto* api = ServerAPI::Instance())
