@@ -50,7 +50,6 @@ void ConfiguratorScene::RegisterTypes() {
   AssetTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
-  AssetTypes::Register();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
   AuthoringTypes::Register();
 }

@@ -6,6 +6,7 @@
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadImage.h"
+#include "ui/BtnChangeBackground.h"
 #include "ui/BtnChangeBackgroundFromUrl.h"
 #include "view/BackgroundImage.h"
 #include "catalogue/SaveLoad.h"
@@ -38,6 +39,8 @@
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
+#include "view/BackgroundImage.h"
+#include "view/CameraCtrl.h"
 
 namespace scooter {
 
@@ -126,6 +129,7 @@ void UIManager::Start() {
   ShowAvailable(btnRedo, false);
   ShowAvailable(btnUndo, false);
   if (!mainCamera && scene()) mainCamera = scene()->FindDeep("Main Camera");
+  startScreenUp_ = startLoadingPanel && startLoadingPanel->activeSelf();
 
   if (SaveLoad::LoadFromFile(userSettings, SaveLoad::SettingsFilename)) {
     UpdateDeterminedCurrencyText();
@@ -139,6 +143,13 @@ void UIManager::Start() {
 
 void UIManager::Update() {
   if (engine::Input::GetKey(engine::KeyCode::Escape)) engine::Application::Quit();
+  // The start-up screen shown by the layout gives way once the catalogue is read and the
+  // first build has loaded.
+  if (startScreenUp_ && ServerAPI::Instance() && ServerAPI::Instance()->startDataLoaded &&
+      configLoadingBarCounter == 0) {
+    HideStartLoadingPanel();
+    startScreenUp_ = false;
+  }
   if (!needShowMsg) return;
   if (!(animTimer > 0)) {
     ShowNextMsg();
@@ -234,10 +245,7 @@ void UIManager::UpdateActiveProducts() {
     for (auto& selected : pm->selectedProducts) {
       if (!selected || !btn->product || selected->id != btn->product->id) continue;
       btn->SetActive(true);
-      // button, list content, viewport, scroll view, category panel
-      engine::Node* categoryPanel = btn->node();
-      for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
-      if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), selected);
+      UpdateOptionPanel(btn->OptionPanel(), selected);
     }
   }
   UpdateUndoRedoBtns();
@@ -285,18 +293,34 @@ void UIManager::SwitchToPartsTab() {
   if (partsTabToResetAR) partsTabToResetAR->Onclick();
 }
 
+CameraCtrl* UIManager::OrbitCamera() const {
+  return mainCamera ? mainCamera->GetComponent<CameraCtrl>() : nullptr;
+}
+
 void UIManager::LockCameraView() {
   Log::Info("LockCameraView()");
-  Log::Info("UIManager.LockCameraView(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) {
+    orbit->canRotate = false;
+    orbit->wantDistance = 2.6f;
+    orbit->wantedRotationAngleX = -224;
+    orbit->wantedRotationAngleY = 9.4f;
+    orbit->camShiftX = -0.0426f;
+    orbit->camShiftY = 0.1225f;
+  }
 }
 
 void UIManager::UnlockCameraView() {
   Log::Info("UnlockCameraView()");
-  Log::Info("UIManager.UnlockCameraView(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) orbit->canRotate = true;
 }
 
 void UIManager::ResetCameraPos() {
-  Log::Info("UIManager.ResetCameraPos(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) {
+    orbit->ResetShift();
+    orbit->wantedRotationAngleX = -129;
+    orbit->wantedRotationAngleY = 8;
+    orbit->wantDistance = 2.6f;
+  }
   engine::Analytics::LogEvent("reset_camera");
 }
 
@@ -312,6 +336,14 @@ void UIManager::UpdateIncompleteStatus(bool complete) {
 }
 
 void UIManager::ShowOfferToShare() { SetShown(offerToShare, true); }
+
+void UIManager::ChangeBackground(const std::string& url) {
+  if (backgroundImage) backgroundImage->ChangeBackground(url);
+}
+
+void UIManager::ClearBackground(const engine::Color& color) {
+  if (backgroundImage) backgroundImage->RemoveImage(color);
+}
 
 // --- the part picker
 
@@ -725,16 +757,9 @@ void UIManager::GenerateBackgrounds(const std::vector<Background>& backgrounds) 
   templ->SetActive(false);
 }
 
-void UIManager::ChangeBackground(const std::string& url) {
-  if (backgroundImage) backgroundImage->ChangeBackground(url);
-}
-
-void UIManager::ClearBackground(const engine::Color& color) {
-  if (backgroundImage) backgroundImage->RemoveImage(color);
-}
-
 void UIManager::DeactivateBackgroundButtons(engine::Node* parent) {
   if (!parent) return;
+  for (auto* b : parent->GetComponentsInChildren<BtnChangeBackground>(true)) b->Deactivate();
   for (auto* b : parent->GetComponentsInChildren<BtnChangeBackgroundFromUrl>(true)) b->Deactivate();
 }
 

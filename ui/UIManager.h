@@ -24,6 +24,7 @@ namespace scooter {
 class ActiveTab;
 class BtnChangeProduct;
 class BtnShowCategory;
+class CameraCtrl;
 struct Product;
 class BackgroundImage;
 struct Configuration;
@@ -147,6 +148,9 @@ class UIManager : public engine::Component {
   void SwitchToPartsTab();
   void UpdateIncompleteStatus(bool complete);
   void ShowOfferToShare();
+  // The picture behind the build: a downloaded one, or none and a plain colour.
+  void ChangeBackground(const std::string& url);
+  void ClearBackground(const engine::Color& color);
   void LockCameraView();
   void UnlockCameraView();
   void ResetCameraPos();
@@ -193,10 +197,6 @@ class UIManager : public engine::Component {
   // --- backgrounds
   // A chooser button per background, copied from the template (child 4 of backgroundsList).
   void GenerateBackgrounds(const std::vector<Background>& backgrounds);
-  // Shows the picture at `url` behind the build.
-  void ChangeBackground(const std::string& url);
-  // Drops the picture and shows the plain `color`.
-  void ClearBackground(const engine::Color& color);
   // Every background button under `parent` (both kinds) back to its inactive look.
   void DeactivateBackgroundButtons(engine::Node* parent);
 
@@ -233,6 +233,7 @@ class UIManager : public engine::Component {
 
  private:
   void PlaceBanner(float y);
+  CameraCtrl* OrbitCamera() const;  // on `mainCamera`
   // Every product button under `partsPanel`, hidden ones included.
   std::vector<BtnChangeProduct*> ProductButtons() const;
   void AddPriceRow(engine::Node& rowTemplate, int categoryId, const std::string& categoryName,
@@ -244,6 +245,7 @@ class UIManager : public engine::Component {
   void FieldsOfBuilds(engine::FieldVisitor& v);
 
   std::string shownText_;
+  bool startScreenUp_ = false;
   static inline UIManager* mInstance = nullptr;
 };
 

@@ -14,9 +14,12 @@
 #include "view/ARPlaneVisualizer.h"
 #include "view/BackgroundImage.h"
 #include "view/BackgroundsLoader.h"
+#include "view/BagCamera.h"
+#include "view/CameraCtrl.h"
 #include "view/Part3DPointer.h"
 #include "view/PlacementController.h"
 #include "view/RenderDepth.h"
+#include "view/ViewportSizeChanger.h"
 #include "view/WeightPointersController.h"
 
 namespace scooter {
@@ -39,6 +42,10 @@ void ViewTypes::Register() {
   TypeRegistry::RegisterComponent<BtnChangeBackgroundFromUrl>();
   MethodRegistry::Add<BtnChangeBackgroundFromUrl>("OnClick", &BtnChangeBackgroundFromUrl::OnClick);
   TypeRegistry::RegisterComponent<RenderDepth>();
+  TypeRegistry::RegisterComponent<CameraCtrl>();
+  TypeRegistry::RegisterComponent<BagCamera>();
+  TypeRegistry::RegisterComponent<ViewportSizeChanger>();
+  MethodRegistry::Add<ViewportSizeChanger>("ChangeSize", &ViewportSizeChanger::ChangeSize);
   engine::EnumNames::Register<CategoryEnum>({{"DECK", 0},
                                              {"FORK", 1},
                                              {"BAR", 2},
