@@ -648,6 +648,7 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
   rowTemplate.SetActive(true);
   engine::Node* row = CopyBeside(rowTemplate);
   const std::string name = GetCategoryFormatedName(categoryName);
+  row->SetName(rowTemplate.name() + "_" + name);  // "Row_Deck": found by name in scripts
   SetLabel(Label(row, "Txt_Part"), name);
   engine::Node* nameNode = row->FindChild("Txt_Name");
   SetLabel(Label(row, "Txt_Name"), "");
@@ -672,7 +673,7 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
   SetLabel(Label(row, "Txt_Variant"),
            product->selOptionValue ? product->selOptionValue->name : std::string());
   auto price = ShownPrice::Of(*product, UserSettings().currencyCode);
-  SetLabel(Label(row, "Txt_Price"), price ? ShownPrice::Format(*price) : "Price on request");
+  SetLabel(Label(row, "Txt_Price"), price ? ShownPrice::Format(*price) : "On request");
   if (remove) {
     remove->SetActive(true);
     if (auto* button = remove->GetComponentInChildren<engine::Button>(true)) {
