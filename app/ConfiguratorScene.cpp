@@ -4,7 +4,6 @@
 
 #include "app/DefaultParts.h"
 #include "assembly/AssemblyTypes.h"
-#include "assets/AssetTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/AssetTypes.h"
@@ -25,11 +24,12 @@
 #include "ui/BuildListTypes.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
+#include "ui/OfferTypes.h"
 #include "ui/PickerTypes.h"
 #include "ui/PriceListTypes.h"
 #include "ui/SharedValueTypes.h"
-#include "ui/UIManager.h"
 #include "ui/SmallWidgetTypes.h"
+#include "ui/UIManager.h"
 #include "ui/UITypes.h"
 #include "view/ARManager.h"
 #include "view/ViewTypes.h"
@@ -42,6 +42,7 @@ void ConfiguratorScene::RegisterTypes() {
   SharedValueTypes::Register();
   UITypes::Register();
   SmallWidgetTypes::Register();
+  OfferTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
   AccountScreenTypes::Register();

@@ -31,6 +31,15 @@ if [ -z "$address" ]; then
   exit 1
 fi
 
+# A script may start a promotion on its server: a line "# promo: CODE BANNER" (a picture of
+# the store's "banners/").
+promo=$(sed -n 's/^# promo: //p' "$script" | head -1)
+if [ -n "$promo" ]; then
+  read -r promo_code promo_banner <<<"$promo"
+  "$(dirname "$0")/../scripts/start-promo" "$server" "sqlite:$workdir/server.db" \
+    "$address/files/banners/$promo_banner" "$promo_code" >/dev/null
+fi
+
 for size in "${sizes[@]}"; do
   run="$workdir/${size:-run}"
   mkdir -p "$run"

@@ -1,0 +1,51 @@
+// banner-gen --out FILE.jpg [--width W --height H] [--headline T] [--subline T] [--badge T]:
+// a sale banner for the store's "banners/" folder (the standing sale unless told otherwise).
+#include <cstdio>
+#include <string>
+
+#include "content/tools/BannerPainter.h"
+#include "engine/device/Files.h"
+#include "engine/render/ImageCodec.h"
+
+int main(int argc, char** argv) {
+  std::string out;
+  int width = 900, height = 300;
+  scooter::content::BannerPainter::Text text;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--out" && i + 1 < argc) {
+      out = argv[++i];
+    } else if (a == "--width" && i + 1 < argc) {
+      width = std::atoi(argv[++i]);
+    } else if (a == "--height" && i + 1 < argc) {
+      height = std::atoi(argv[++i]);
+    } else if (a == "--headline" && i + 1 < argc) {
+      text.headline = argv[++i];
+    } else if (a == "--subline" && i + 1 < argc) {
+      text.subline = argv[++i];
+    } else if (a == "--badge" && i + 1 < argc) {
+      text.badge = argv[++i];
+    } else {
+      out.clear();
+      break;
+    }
+  }
+  if (out.empty() || width < 90 || height < 30 || width > 4000 || height > 4000) {
+    std::fprintf(stderr,
+                 "usage: banner-gen --out FILE.jpg [--width W --height H] [--headline T] "
+                 "[--subline T] [--badge T]\n");
+    return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
+  }
+  auto picture = scooter::content::BannerPainter::Paint(width, height, text);
+  if (picture.empty()) {
+    std::fprintf(stderr, "banner-gen: the DejaVu fonts are not installed\n");
+    return 1;
+  }
+  auto jpeg = engine::ImageCodec::EncodeJPG(picture, 90);
+  if (jpeg.empty() || !engine::Files::WriteAllBytes(out, std::string(jpeg.begin(), jpeg.end()))) {
+    std::fprintf(stderr, "banner-gen: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  std::printf("banner-gen: %dx%d banner in %s\n", width, height, out.c_str());
+  return 0;
+}

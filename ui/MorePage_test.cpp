@@ -1,0 +1,255 @@
+// The More page's offer, notifications and store cards on the real controllers: promotions
+// from a push message and from the reference server, the code copied, the sale page, the
+// reminder channel and the store's call and map links.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "assets/LoadImage.h"
+#include "catalogue/PromoData.h"
+#include "catalogue/testdata/ReferenceServer.h"
+#include "catalogue/testdata/TestControllers.h"
+#include "engine/core/LogCapture.h"
+#include "engine/device/Clipboard.h"
+#include "engine/device/DesktopPushSource.h"
+#include "engine/device/LocalNotifications.h"
+#include "engine/device/PushMessaging.h"
+#include "engine/device/Settings.h"
+#include "engine/device/UrlOpener.h"
+#include "engine/net/Http.h"
+#include "engine/widgets/Text.h"
+#include "ui/BtnCall.h"
+#include "ui/BtnOpenUrl.h"
+#include "ui/BtnShowStoreLocation.h"
+#include "ui/OfferTypes.h"
+#include "ui/PushNotificationsController.h"
+#include "ui/SpecialOffersCustom.h"
+#include "ui/SpecialOffersRoot.h"
+
+namespace scooter {
+namespace {
+
+// The offers panel as the More page lays it out, over the configurator's controllers.
+struct OfferPanel {
+  testing::TestControllers c;
+  engine::Node* root = nullptr;
+  SpecialOffersRoot* offers = nullptr;
+  SpecialOffersCustom* offer = nullptr;
+  engine::Text* codeText = nullptr;
+  std::vector<std::string> opened;
+
+  OfferPanel() {
+    OfferTypes::Register();
+    c.api->SetEnabled(false);  // no start-up request
+    root = c.scene.CreateNode("Panel_SpecialOffer");
+    root->SetActive(false);
+    offers = root->AddComponent<SpecialOffersRoot>();
+    offers->loadingCover = c.scene.CreateNode("Cover", root);
+    offers->loadingCover->SetActive(false);
+    engine::Node* o = c.scene.CreateNode("Offer", root);
+    o->SetActive(false);
+    offer = o->AddComponent<SpecialOffersCustom>();
+    offer->image = c.scene.CreateNode("Img_Banner", o)->AddComponent<LoadImage>();
+    codeText = c.scene.CreateNode("Txt", o)->AddComponent<engine::Text>();
+    offer->text = codeText;
+    offers->specialOffers = offer;
+    engine::Settings::Set(engine::Settings::kProductionServer, "https://files.shop.example");
+    engine::Settings::Set(engine::Settings::kWebShop, "https://shop.example");
+    engine::UrlOpener::SetHandler([this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+    engine::Clipboard::SetText("");
+    c.scene.Step(1.0f / 60);
+  }
+  ~OfferPanel() { engine::UrlOpener::SetHandler({}); }
+  bool Shown() const { return offer->node()->activeInHierarchy(); }
+  void Settle() {
+    for (int i = 0; i < 3000 && (offers->loadingCover->activeSelf() || engine::Http::ActiveCount());
+         ++i) {
+      c.scene.Step(1.0f / 60);
+      engine::Http::WaitForActivity(5);
+    }
+  }
+};
+
+TEST(SpecialOffersTest, APushMessageWithAPromotionShowsItsCodeAndCopyPutsItOnTheClipboard) {
+  OfferPanel p;
+  engine::PushMessaging::Reset();
+  auto source = std::make_unique<engine::DesktopPushSource>(p.c.data.path + "/push");
+  std::string inbox = source->inbox();
+  engine::PushMessaging::SetSource(std::move(source));
+  auto* push =
+      p.c.scene.CreateNode("PushNotifications")->AddComponent<PushNotificationsController>();
+  ASSERT_TRUE(
+      push->onPromoReceived.AddCall(p.offers, "SpecialOffersRoot.ShowPromoFromNotification"));
+
+  p.c.scene.Step(1.0f / 60);
+
+  std::filesystem::create_directories(inbox);
+  auto drop = [&](const std::string& name, const std::string& body) {
+    std::ofstream(inbox + "/" + name) << body;
+    for (int i = 0; i < 3; ++i) p.c.scene.Step(1.0f / 60);
+  };
+  // Messages without a promotion link are not for the offers panel.
+  drop("1.json", R"({"data": {"link": "https://shop.example/new-decks"}})");
+  drop("2.json", R"({"data": {"title": "promo"}})");
+  EXPECT_FALSE(p.root->activeSelf());
+
+  drop(
+      "3.json",
+      R"({"data": {"link": "https://shop.example/promo?code=ABC&image=https://cdn.example/b.jpg&x"}})");
+  EXPECT_TRUE(p.Shown());
+  EXPECT_EQ(p.codeText->text, "ABC");
+  EXPECT_EQ(p.offer->image->url, "https://cdn.example/b.jpg");
+  EXPECT_FALSE(p.offers->checkOnline);  // the message's promotion stands; the server is not asked
+  EXPECT_FALSE(p.offers->loadingCover->activeSelf());
+
+  p.offer->CopyCode();
+  EXPECT_EQ(engine::Clipboard::GetText(), "ABC");
+  EXPECT_EQ(p.codeText->text, "Copied!");
+  EXPECT_TRUE(p.opened.empty());
+  engine::PushMessaging::Reset();
+}
+
+TEST(SpecialOffersTest, TheServersPromotionShowsOnlyInsideItsWindowElseTheStandingSale) {
+  OfferPanel p;
+  testing::ReferenceServer reference(std::string(CATALOGUE_TESTDATA) + "/json");
+  p.c.api->serverUrl = reference.url();
+  auto shopTime = [](std::chrono::minutes fromNow) {
+    return PromoData::FormatTime(PromoData::ShopNow() + fromNow);
+  };
+  using std::chrono::minutes;
+  struct Case {
+    const char* what;
+    std::string code, start, end;
+    std::string shows;
+  } cases[] = {
+      {"inside", "KICKFLIP", shopTime(minutes(-60)), shopTime(minutes(60)), "KICKFLIP"},
+      {"ended a minute ago", "KICKFLIP", shopTime(minutes(-60)), shopTime(minutes(-1)),
+       "Show sales"},
+      {"not begun", "KICKFLIP", shopTime(minutes(5)), shopTime(minutes(60)), "Show sales"},
+      {"no end", "KICKFLIP", shopTime(minutes(-60)), "", "Show sales"},
+      {"no code", "", shopTime(minutes(-60)), shopTime(minutes(60)), "Show sales"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    reference.storage().SetSetting("promo_image", "https://cdn.example/promo.jpg");
+    reference.storage().SetSetting("promo_code", k.code);
+    reference.storage().SetSetting("promo_start", k.start);
+    reference.storage().SetSetting("promo_end", k.end);
+    p.opened.clear();
+    p.root->SetActive(true);  // each showing asks again
+    EXPECT_TRUE(p.offers->loadingCover->activeSelf());
+    p.Settle();
+    EXPECT_TRUE(p.Shown());
+    EXPECT_EQ(p.codeText->text, k.shows);
+    bool promo = k.shows != "Show sales";
+    EXPECT_EQ(p.offer->image->url,
+              promo || k.code.empty() ? "https://cdn.example/promo.jpg" : p.offer->DefaultImage());
+    p.offer->CopyCode();
+    if (promo) {
+      EXPECT_EQ(engine::Clipboard::GetText(), k.code);
+      EXPECT_TRUE(p.opened.empty());
+    } else {
+      EXPECT_EQ(p.opened, std::vector<std::string>{"https://shop.example/sale/"});
+    }
+    p.root->SetActive(false);
+  }
+  EXPECT_EQ(p.offer->DefaultImage(),
+            "https://files.shop.example/files/banners/40OFF_SALE_900px.jpg");
+}
+
+TEST(SpecialOffersTest, AFailedRequestOnlyTakesTheCoverAway) {
+  OfferPanel p;
+  p.c.api->serverUrl = "http://127.0.0.1:1";
+  engine::LogCapture log;
+  p.root->SetActive(true);
+  p.Settle();
+  EXPECT_FALSE(p.offers->loadingCover->activeSelf());
+  EXPECT_FALSE(p.Shown());
+  EXPECT_TRUE(log.ContainsPart("Promo call failed: Network error"));
+}
+
+TEST(PushNotificationsTest, TheReminderChannelIsRegisteredAndTheReminderMovesToTheLastUse) {
+  testing::TempDataDir data;
+  engine::LocalNotifications::Reset();
+  engine::LocalNotifications::SetStatePath(data.path + "/notifications.json");
+  engine::PushMessaging::Reset();
+  engine::PushMessaging::SetSource(std::make_unique<engine::DesktopPushSource>(data.path + "/in"));
+  engine::LocalNotifications::RegisterChannel({"reminders_id", "Reminders", "", 3});
+  engine::LocalNotifications::Schedule(
+      {3867, "reminders_id", "Old", "", std::chrono::system_clock::now() + std::chrono::hours(1)});
+  {
+    engine::Scene scene;
+    auto* push = scene.CreateNode("Push")->AddComponent<PushNotificationsController>();
+    push->inactivityReminderEnabled = true;
+    push->inactivityReminderTitle = "Your build is waiting";
+    scene.Step(1.0f / 60);
+    auto channels = engine::LocalNotifications::Channels();
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0].id, "reminders_id");
+    EXPECT_EQ(channels[0].name, "Reminders");
+    EXPECT_EQ(channels[0].description, "Application reminders");
+    EXPECT_EQ(channels[0].importance, 3);
+    EXPECT_TRUE(engine::LocalNotifications::Pending().empty()) << "withdrawn at start";
+
+    auto before = std::chrono::system_clock::now();
+    scene.SetApplicationPaused(true);
+    auto pending = engine::LocalNotifications::Pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].id, 3867);
+    EXPECT_EQ(pending[0].channelId, "reminders_id");
+    EXPECT_EQ(pending[0].title, "Your build is waiting");
+    auto days = std::chrono::duration_cast<std::chrono::hours>(pending[0].fireTime - before);
+    EXPECT_EQ(days.count(), 72);
+  }
+  engine::PushMessaging::Reset();
+  engine::LocalNotifications::Reset();
+}
+
+TEST(StoreCardTest, TheCardShowsTheStoreAndItsLinksCallAndSearchTheMaps) {
+  engine::Scene scene;
+  engine::Settings::Set(engine::Settings::kMapsSite, "https://maps.example/search?query=");
+  std::vector<std::string> opened;
+  engine::UrlOpener::SetHandler([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  engine::Node* card = scene.CreateNode("Card_Store");
+  card->SetActive(false);
+  auto* store = card->AddComponent<BtnShowStoreLocation>();
+  store->storeName = scene.CreateNode("Txt_Name", card)->AddComponent<engine::Text>();
+  store->storeAddress = scene.CreateNode("Txt_Address", card)->AddComponent<engine::Text>();
+  engine::Node* phone = scene.CreateNode("Txt_Phone", card);
+  store->storePhone = phone->AddComponent<engine::Text>();
+  auto* call = phone->AddComponent<BtnCall>();
+  auto* maps = scene.CreateNode("Btn_Directions", card)->AddComponent<BtnOpenUrl>();
+  maps->url_type = BtnOpenUrl::URL_TYPE::MAPS;
+  store->openInMaps = maps;
+  store->shopInfo = {"RAMP & RAIL Brisbane", "14 Skate Lane, Fortitude Valley QLD 4006",
+                     "(07) 3555 0142", "+61735550142", ""};
+  card->SetActive(true);
+  EXPECT_EQ(store->storeName->text, "RAMP & RAIL Brisbane");
+  EXPECT_EQ(store->storeAddress->text, "14 Skate Lane, Fortitude Valley QLD 4006");
+  EXPECT_EQ(store->storePhone->text, "<u>(07) 3555 0142</u>");
+  call->OnClick();
+  maps->OnClick();
+  EXPECT_EQ(opened, (std::vector<std::string>{
+                        "tel://+61735550142",
+                        "https://maps.example/"
+                        "search?query=14%20Skate%20Lane%2C%20Fortitude%20Valley%20QLD%204006"}));
+
+  // A maps site with a slot for the search; a web address is opened as it is.
+  engine::Settings::Set(engine::Settings::kMapsSite, "https://maps.example/maps/search/{0}?hl=en");
+  EXPECT_EQ(maps->ComposeUrl("1 A St"), "https://maps.example/maps/search/1%20A%20St?hl=en");
+  BtnOpenUrl web;
+  EXPECT_EQ(web.ComposeUrl("https://shop.example/stores?city=Brisbane"),
+            "https://shop.example/stores?city=Brisbane");
+  engine::UrlOpener::SetHandler({});
+}
+
+}  // namespace
+}  // namespace scooter

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace scooter {
+
+// Makes the More page's components (offers, notifications, store cards, links) and their
+// actions known to scene files.
+class OfferTypes {
+ public:
+  static void Register();
+};
+
+}  // namespace scooter

@@ -1,0 +1,57 @@
+#include "ui/SpecialOffersCustom.h"
+
+#include "assets/ImagesManager.h"
+#include "assets/LoadImage.h"
+#include "engine/device/Clipboard.h"
+#include "engine/device/Settings.h"
+#include "engine/device/UrlOpener.h"
+#include "engine/reflect/FieldVisitor.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Text.h"
+
+namespace scooter {
+
+void SpecialOffersCustom::Fields(engine::FieldVisitor& v) {
+  v("defaultImage", defaultImage);
+  v("image", image);
+  v("code", code);
+  v("text", text);
+  v("codeButton", codeButton);
+}
+
+std::string SpecialOffersCustom::DefaultImage() const {
+  if (!defaultImage.empty()) return defaultImage;
+  return engine::Settings::Get(engine::Settings::kProductionServer) +
+         "/files/banners/40OFF_SALE_900px.jpg";
+}
+
+std::string SpecialOffersCustom::SalePage() {
+  return engine::Settings::Get(engine::Settings::kWebShop) + "/sale/";
+}
+
+void SpecialOffersCustom::Init(const std::string& imgURL, const std::string& promoCode) {
+  std::string address = imgURL.empty() ? DefaultImage() : imgURL;
+  if (!promoCode.empty()) {
+    code = promoCode;
+    if (text) text->SetText(promoCode);
+  } else {
+    code.clear();
+    if (text) text->SetText("Show sales");
+  }
+  if (!image) return;
+  if (image->url == address) return;  // already shown or on its way
+  image->url = address;
+  if (ImagesManager* manager = ImagesManager::Instance())
+    manager->PlaceLoadImageInQueue(image.get());
+}
+
+void SpecialOffersCustom::CopyCode() {
+  if (code.empty()) {
+    engine::UrlOpener::Open(SalePage());
+    return;
+  }
+  engine::Clipboard::SetText(code);
+  if (text) text->SetText("Copied!");
+}
+
+}  // namespace scooter
