@@ -24,6 +24,7 @@
 #include "ui/BuildListTypes.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
+#include "ui/LocalizationTypes.h"
 #include "ui/OfferTypes.h"
 #include "ui/PickerTypes.h"
 #include "ui/PriceListTypes.h"
@@ -43,6 +44,7 @@ void ConfiguratorScene::RegisterTypes() {
   UITypes::Register();
   SmallWidgetTypes::Register();
   OfferTypes::Register();
+  LocalizationTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
   AccountScreenTypes::Register();

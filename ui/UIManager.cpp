@@ -38,6 +38,7 @@
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
+#include "ui/LocalizationData.h"
 #include "view/BackgroundImage.h"
 #include "view/CameraCtrl.h"
 
@@ -82,6 +83,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("currencyDeterminedText", currencyDeterminedText);
   v("lastChangeWasMadeByUser", lastChangeWasMadeByUser);
   v("availableCurrencies", availableCurrencies);
+  v("localizationData", localizationData);
   v("languageVariable", languageVariable);
   v("msgPanel", msgPanel);
   v("shareBtn", shareBtn);
@@ -138,6 +140,22 @@ void UIManager::Start() {
     UpdateISOCurrencySymbol();
     SetShown(tutorialPanel, true);
   }
+  // Labels shown before the settings were read follow the stored language.
+  if (languageVariable) languageVariable->SetValue(userSettings->preferredLanguage);
+  for (auto& [id, listener] : std::map(languageChanged)) listener(userSettings->preferredLanguage);
+}
+
+int UIManager::AddLanguageListener(std::function<void(LanguageCode)> listener) {
+  int id = languageChanged.empty() ? 1 : languageChanged.rbegin()->first + 1;
+  languageChanged[id] = std::move(listener);
+  return id;
+}
+
+void UIManager::OnLanguageChaned() {
+  scooter::UserSettings& settings = UserSettings();
+  if (languageVariable) settings.preferredLanguage = languageVariable->Value();
+  for (auto& [id, listener] : std::map(languageChanged)) listener(settings.preferredLanguage);
+  SaveLoad::SaveToFile(settings, SaveLoad::SettingsFilename);
 }
 
 void UIManager::Update() {

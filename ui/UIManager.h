@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +85,8 @@ class UIManager : public engine::Component {
   engine::Ptr<LanguageVariable> languageVariable;
   int compatibilityrequestsCount = 0;
   bool offerToLogInHasBeenShown = false;
-  std::vector<std::function<void(LanguageCode)>> languageChanged;
+  // The localized labels shown, by listener id: each follows a change of language.
+  std::map<int, std::function<void(LanguageCode)>> languageChanged;
   engine::Ptr<engine::Node> msgPanel;  // the message banner; its label is "Txt_Msg"
   bool needShowMsg = false;
   float msgTimer = 0;
@@ -180,6 +182,13 @@ class UIManager : public engine::Component {
   void HideLoginPanel();
   void HideloginOrRegisterPanel();
   void HideRegisterPanel();
+
+  // --- the language
+  int AddLanguageListener(std::function<void(LanguageCode)> listener);
+  void RemoveLanguageListener(int id) { languageChanged.erase(id); }
+  // The language channel's listener: the shared language becomes the shopper's, every shown
+  // label follows it and the settings are saved.
+  void OnLanguageChaned();
 
   // --- the price list and the currency
   engine::Ptr<engine::Text> buildTotalText;      // the total pill of the build view

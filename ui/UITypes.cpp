@@ -21,6 +21,7 @@ void UITypes::Register() {
   MethodRegistry::Add<UIManager>("ShowStartLoadingPanel", &UIManager::ShowStartLoadingPanel);
   MethodRegistry::Add<UIManager>("HideStartLoadingPanel", &UIManager::HideStartLoadingPanel);
   MethodRegistry::Add<UIManager>("ShowOfferToShare", &UIManager::ShowOfferToShare);
+  MethodRegistry::Add<UIManager>("OnLanguageChaned", &UIManager::OnLanguageChaned);
   TypeRegistry::RegisterComponent<BtnChangeBackground>();
   MethodRegistry::Add<BtnChangeBackground>("OnClick", &BtnChangeBackground::OnClick);
   TypeRegistry::RegisterComponent<BtnScene>();
