@@ -2,15 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "app/ConfiguratorScene.h"
 #include "app/ModelViewer.h"
+#include "catalogue/ServerAPI.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/ARSession.h"
 #include "engine/device/Application.h"
+#include "engine/device/Files.h"
 #include "engine/device/Settings.h"
 #include "engine/device/SimulatedFloorAR.h"
 #include "engine/render/Camera.h"
@@ -18,6 +18,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "ui/UIManager.h"
 
 namespace scooter {
 
@@ -25,26 +26,11 @@ using namespace engine;
 
 namespace {
 
-// Written whole under a temporary name, then renamed into place.
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-    if (!f) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
-}
-
 bool SaveScreenshot(const std::string& path) {
   RenderTarget* screen = RenderTarget::screen();
   if (!screen) return false;
   auto png = ImageCodec::EncodePNG(screen->ReadPixels());
-  if (png.empty() || !WriteFile(path, png)) {
+  if (png.empty() || !Files::WriteAllBytes(path, png)) {
     Log::Error("Cannot write the screenshot \"" + path + "\"");
     return false;
   }
@@ -52,11 +38,14 @@ bool SaveScreenshot(const std::string& path) {
   return true;
 }
 
-// The scene the program starts with.
-bool StartScene(Scene& scene, const AppOptions& o, std::string* error) {
+// The scene the program starts with: a model, or the configurator (then `configurator` holds
+// its controllers).
+bool StartScene(Scene& scene, const AppOptions& o, ConfiguratorScene& configurator,
+                std::string* error) {
   if (!o.model.empty()) return ModelViewer::Build(scene, o.model, error);
   ConfiguratorScene::RegisterTypes();
-  return ConfiguratorScene::Build(scene, error).api != nullptr;
+  configurator = ConfiguratorScene::Build(scene, error);
+  return configurator.api != nullptr;
 }
 
 }  // namespace
@@ -89,7 +78,8 @@ int App::Run(const AppOptions& o) {
         return SimulatedFloorAR::Ray{r.origin, r.direction};
       });
     }
-    if (!StartScene(scene, o, &error)) {
+    ConfiguratorScene configurator;
+    if (!StartScene(scene, o, configurator, &error)) {
       if (!Log::Echo()) std::fprintf(stderr, "scooter-configurator: %s\n", error.c_str());
       return 1;
     }
@@ -114,6 +104,10 @@ int App::Run(const AppOptions& o) {
     // Quitting sends the app to the background first, as a phone does, so the build and the
     // settings are saved.
     scene.SetApplicationPaused(true);
+    if (configurator.api)
+      Log::Info("Start-up state after " + std::to_string(frame) + " frames: " +
+                (configurator.api->IsReady() ? "Ready" : "Loading") + ", loading indicator count " +
+                std::to_string(configurator.ui->configLoadingBarCounter));
   }
   return exitCode;
 }

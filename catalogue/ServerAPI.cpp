@@ -21,6 +21,7 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/scenefile/Resources.h"
 #include "engine/text/Collation.h"
+#include "engine/text/Strings.h"
 #include "engine/text/TextEncoding.h"
 #include "engine/text/UnicodeCategory.h"
 #include "ui/BoolVariable.h"
@@ -46,20 +47,6 @@ std::string LoadDocument(const std::string& name) {
 using engine::Log;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-// Characters, not bytes, of a UTF-8 text.
-size_t CharacterCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 void RemoveAll(std::string& s, std::string_view what) {
   for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at))
@@ -318,7 +305,7 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
   engine::JsonNode fields = e["fields"];
   const bool wheels = p->category == CatMap::IdOf(CategoryEnum::WHEELS);
   std::string colourText = fields.GetString(wheels ? "Core Colour" : "Colour");
-  p->comp_alg = Lower(fields.GetString("Compatibility Algorithm"));
+  p->comp_alg = engine::Strings::Lower(fields.GetString("Compatibility Algorithm"));
   p->colors = ParseColours(std::move(colourText));
   for (auto& colour : p->colors) CreateColors(p->category, colour);
 
@@ -348,7 +335,7 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
       }
       if (engine::JsonNode prices = v["prices"]; CarriesPrice(prices))
         value->prices = JsonHelper::getJsonArray<ProductPrice>(prices);
-      if (CharacterCount(value->sku) > 5) {
+      if (IsSellableVariant(value->sku)) {
         marked = true;
         ++sellableVariants;
       }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,10 @@ class Files {
   static bool DirectoryExists(const std::string& path);
   static std::optional<std::string> ReadAllBytes(const std::string& path);
   static bool WriteAllBytes(const std::string& path, std::string_view bytes);  // atomic
+  static bool WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return WriteAllBytes(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
   static bool AppendAllText(const std::string& path, std::string_view text);
   static bool Delete(const std::string& path);           // true when nothing is left there
   static bool CreateDirectory(const std::string& path);  // with parents

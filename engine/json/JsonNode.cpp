@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/text/Strings.h"
+
 namespace engine {
 
 using simdjson::dom::element;
@@ -57,12 +59,6 @@ JsonNode::Type TypeOf(const element& e) {
   return JsonNode::Type::Missing;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -84,7 +80,7 @@ std::string FormatDouble(double d) {
 }  // namespace
 
 std::optional<double> ParseLenientNumber(std::string_view text) {
-  text = Trim(text);
+  text = Strings::Trim(text);
   if (text.empty()) return std::nullopt;
   if (text.front() == '+') text.remove_prefix(1);
   double v = 0;
