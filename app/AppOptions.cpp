@@ -14,7 +14,8 @@ bool ToInt(const std::string& s, int& out) {
 std::string AppOptions::Usage() {
   return "usage: scooter-configurator [--data-dir DIR] [--content-dir DIR] [--headless]\n"
          "                            [--frames N] [--screenshot OUT.png] [--model FILE.glb]\n"
-         "                            [--width W] [--height H] [--SETTING VALUE]...\n";
+         "                            [--width W] [--height H] [--script FILE] [--no-wait-idle]\n"
+         "                            [--SETTING VALUE]...\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,
@@ -45,6 +46,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       if (!value(o.contentDir)) return fail("--content-dir needs a folder");
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return fail("--screenshot needs a file name");
+    } else if (a == "--script") {
+      if (!value(o.script)) return fail("--script needs a file name");
+    } else if (a == "--no-wait-idle") {
+      o.waitIdle = false;
     } else if (a == "--model") {
       if (!value(o.model)) return fail("--model needs a file name");
     } else if (a == "--frames") {

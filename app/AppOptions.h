@@ -14,6 +14,9 @@ struct AppOptions {
   bool headless = false;   // --headless: no window, same renderer
   int frames = -1;         // --frames N: stop after N frames (-1: run until closed)
   std::string screenshot;  // --screenshot PATH: write the last frame as PNG
+  std::string script;      // --script FILE: play a script of user input, then quit
+  bool waitIdle = true;    // --no-wait-idle: a --screenshot after --frames N does not wait
+                           // for the loads to end
   std::string model;       // --model FILE.glb: show a model instead of the configurator
   int width = 540;         // --width, --height: the window in pixels
   int height = 960;

@@ -6,31 +6,49 @@
 #include "assembly/AssemblyTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
+#include "assets/AssetTypes.h"
 #include "assets/LoadManager.h"
+#include "capture/CaptureTypes.h"
 #include "catalogue/ServerAPI.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/device/Files.h"
+#include "engine/net/Http.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scenefile/SceneLoader.h"
+#include "engine/widgets/Widgets.h"
+#include "tools/AuthoringTypes.h"
 #include "ui/BoolVariable.h"
+#include "ui/BuildListTypes.h"
 #include "ui/GameEvent.h"
 #include "ui/LanguageVariable.h"
+#include "ui/PickerTypes.h"
+#include "ui/PriceListTypes.h"
 #include "ui/SharedValueTypes.h"
 #include "ui/UIManager.h"
+#include "ui/SmallWidgetTypes.h"
+#include "ui/UITypes.h"
 #include "view/ARManager.h"
+#include "view/ViewTypes.h"
 
 namespace scooter {
 
 void ConfiguratorScene::RegisterTypes() {
   engine::RenderTypes::Register();
+  engine::RegisterWidgetTypes();
   SharedValueTypes::Register();
-  engine::TypeRegistry::RegisterComponent<UIManager>();
+  UITypes::Register();
+  SmallWidgetTypes::Register();
+  PickerTypes::Register();
+  PriceListTypes::Register();
+  BuildListTypes::Register();
   AssemblyTypes::Register();
-  engine::TypeRegistry::RegisterComponent<ARManager>();
-  engine::TypeRegistry::RegisterComponent<LoadManager>();
+  ViewTypes::Register();
+  CaptureTypes::Register();
+  AssetTypes::Register();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
+  AuthoringTypes::Register();
 }
 
 namespace {
@@ -53,6 +71,13 @@ std::string ConfiguratorScene::SceneFile() {
   if (engine::Files::Exists(installed)) return installed;
   // A data folder of documents alone (a test catalogue) still runs the packaged scene.
   return engine::Files::Combine(engine::Application::packagedDataPath(), name);
+}
+
+bool ConfiguratorScene::Idle() const {
+  if (!ui || !builder) return true;
+  bool indicatorUp =
+      ui->configLoadingBarCounter > 0 || (ui->loadingBarLogin && ui->loadingBarLogin->activeSelf());
+  return !indicatorUp && engine::Http::ActiveCount() == 0 && builder->RunningTaskCount() == 0;
 }
 
 ConfiguratorScene ConfiguratorScene::Build(engine::Scene& scene, std::string* error) {

@@ -31,6 +31,9 @@ class ConfiguratorScene {
   // The scene file: the data folder's, else the one packaged with the install.
   static std::string SceneFile();
 
+  // Nothing loads: no loading indicator is up, no HTTP transfer runs, no part task is pending.
+  bool Idle() const;
+
   engine::Scene* scene = nullptr;
   UIManager* ui = nullptr;
   ProductsManager* products = nullptr;

@@ -36,7 +36,7 @@ TEST(ConfiguratorSceneTest, HoldsTheControllersTheCameraAndTheLight) {
   EXPECT_EQ(scene.Find("Directional Light"), s.light);
   EXPECT_EQ(s.api->loggenInBoolVal, s.loggenInBoolVal);
   EXPECT_EQ(s.builder->partsChanged, s.products->partsChanges);
-  EXPECT_NE(scene.Find("Canvas/Panel_Msg/Txt_Msg"), nullptr);
+  EXPECT_NE(scene.Find("Canvas/Panel_Msg/Card/Txt_Msg"), nullptr);
   scene.Step(1.0f / 60);
   EXPECT_EQ(scene.Find("ObjParent"), s.builder->objParent.get());  // the build root
   EXPECT_EQ(s.ar->movableObject, s.builder->objParent);            // AR moves it

@@ -119,41 +119,47 @@ TEST_F(ViewerTest, ABrokenModelEndsTheRunWithItsMessage) {
   EXPECT_TRUE(log.ContainsPart("Cannot load model \"" + o.model + "\""));
 }
 
-// Without a model the program shows the configurator: the default scooter stands in the
-// middle of the view, taller than wide, from the top of the bar down to the wheels.
-TEST(ConfiguratorShotTest, ShowsTheAssembledDefaultScooter) {
+// Without a model the program shows the configurator: once the tutorial is closed, the
+// default scooter stands in the build view above the bottom sheet, taller than wide, from
+// the top of the bar down to the wheels, clear of the buttons at the sides.
+TEST(ConfiguratorShotTest, ShowsTheAssembledDefaultScooterInTheBuildView) {
   fs::path dir = fs::temp_directory_path() / ("configurator_shot_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   AppOptions o;
   o.headless = true;
-  o.frames = 30;
-  o.width = 108;
-  o.height = 192;
+  o.width = 270;
+  o.height = 480;
   o.contentDir = CATALOGUE_TESTDATA;
   o.dataDir = (dir / "data").string();
-  o.screenshot = (dir / "shot.png").string();
+  o.script = (dir / "shot.script").string();
+  std::string shotFile = (dir / "shot.png").string();
+  std::ofstream(o.script) << "wait-idle\ntap-text \"Start building\"\nwait 2\nscreenshot "
+                          << shotFile << "\n";
   ASSERT_EQ(App::Run(o), 0);
-  std::ifstream in(o.screenshot, std::ios::binary);
+  std::ifstream in(shotFile, std::ios::binary);
   std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto shot = engine::ImageCodec::Decode(png);
   ASSERT_TRUE(shot);
-  const uint8_t* corner = shot->At(1, 1);
+  // The build view between the button columns; pixel rows count from the bottom.
+  const int x0 = shot->width * 200 / 1080, x1 = shot->width * 880 / 1080;
+  const int y0 = shot->height * 820 / 1920, y1 = shot->height * 1770 / 1920;
+  const uint8_t* stage = shot->At(x0 + 1, y0 + 1);
   int minX = shot->width, maxX = -1, minY = shot->height, maxY = -1, dark = 0;
-  for (int y = 0; y < shot->height; ++y)
-    for (int x = 0; x < shot->width; ++x) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
       const uint8_t* p = shot->At(x, y);
-      if (std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) < 90)
+      if (std::abs(p[0] - stage[0]) + std::abs(p[1] - stage[1]) + std::abs(p[2] - stage[2]) < 90)
         continue;
       minX = std::min(minX, x), maxX = std::max(maxX, x);
       minY = std::min(minY, y), maxY = std::max(maxY, y);
       dark += p[0] + p[1] + p[2] < 150;  // tyres, grips, griptape
     }
   ASSERT_GE(maxX, 0) << "nothing drawn";
-  EXPECT_GT(maxY - minY, shot->height / 2);
+  EXPECT_GT(maxY - minY, (y1 - y0) / 2);
   EXPECT_GT(maxY - minY, maxX - minX);
-  EXPECT_GT(maxX - minX, shot->width / 3);
-  EXPECT_GT(minX, 0);
-  EXPECT_LT(maxX, shot->width - 1);
+  EXPECT_GT(maxX - minX, (x1 - x0) / 4);
+  EXPECT_GT(minX, x0);
+  EXPECT_LT(maxX, x1 - 1);
   EXPECT_GT(dark, 100);
   // Quitting sent the app to the background first, so the settings were saved.
   EXPECT_TRUE(fs::exists(dir / "data" / "newusersettings"));

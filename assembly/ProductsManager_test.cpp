@@ -71,7 +71,7 @@ struct SelectionTest : ::testing::Test {
   }
   std::shared_ptr<Product> P(int id) const { return t.api->GetProduct(id); }
   int PriceListUpdates() const {
-    return log.Count("UIManager.UpdatePriceList(): the price list is not built yet");
+    return log.Count("UpdatePriceList()");
   }
   // Whether the builder started the part task of `call` ("ChangeBoard(2)"): the task sets
   // its category's index in its first step. The indices start at a value no task writes.
@@ -487,7 +487,7 @@ TEST_F(SelectionTest, LoadingABuildSelectsEveryProductAndEndsWithAnEmptyHistory)
   EXPECT_TRUE(log.ContainsPart("CreateStartScooter()"));
   for (const char* call : {"ChangeWheels(41)", "ChangeBoard(1)", "ChangeGrips(61)"})
     EXPECT_TRUE(Built(call)) << call;
-  EXPECT_TRUE(log.ContainsPart("ChangeProduct: product 12345 is not in the catalogue"));
+  EXPECT_TRUE(log.ContainsPart("1 product id(s) of the build are not in the catalogue"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "assembly/ScooterBuilder.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "assembly/ChangeColorOption.h"
 #include "assembly/ChangeGriptape.h"
@@ -574,7 +575,7 @@ void ScooterBuilder::LoadConfiguration(const Configuration& config) {
     return;
   }
   selection->ClearSelectedProducts();
-  for (size_t i = 0; i < config.product_ids.size(); ++i) {
+  for (size_t i : OnePartPerCategory(config.product_ids)) {
     int id = config.product_ids[i];
     std::string sku =
         i < config.product_ids_with_sku.size() ? config.product_ids_with_sku[i] : "null";
@@ -582,6 +583,38 @@ void ScooterBuilder::LoadConfiguration(const Configuration& config) {
     ChangeProduct(id);
     selection->ResetActionQueue();
   }
+}
+
+std::vector<size_t> ScooterBuilder::OnePartPerCategory(const std::vector<int>& ids) {
+  // A build holds one product per category, and selecting the ids one after another leaves
+  // the last of each: only those positions are loaded, so a build naming thousands of ids (a
+  // damaged file, a hostile list) costs what one naming eight does, in one linear pass.
+  std::unordered_map<int, int> categoryOf;
+  if (ServerAPI* api = ServerAPI::Instance()) {
+    categoryOf.reserve(api->allProducts.size());
+    for (auto& p : api->allProducts)
+      if (p) categoryOf.emplace(p->id, p->category);  // the first of an id, as GetProduct
+  }
+  std::unordered_map<int, size_t> lastOfCategory;
+  size_t unknown = 0;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    auto it = categoryOf.find(ids[i]);
+    if (it == categoryOf.end())
+      ++unknown;
+    else
+      lastOfCategory[it->second] = i;
+  }
+  if (unknown > 0)
+    Log::Warning("LoadConfiguration: " + std::to_string(unknown) +
+                 " product id(s) of the build are not in the catalogue");
+  if (ids.size() - unknown > lastOfCategory.size())
+    Log::Info(
+        "LoadConfiguration: the build names more than one product of a category; the "
+        "last of each is loaded");
+  std::vector<size_t> positions;
+  for (auto& [category, position] : lastOfCategory) positions.push_back(position);
+  std::sort(positions.begin(), positions.end());
+  return positions;
 }
 
 void ScooterBuilder::ResetBuild() {

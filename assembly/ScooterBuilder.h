@@ -93,8 +93,11 @@ class ScooterBuilder : public engine::Component {
   void ChangeGriptape(int id);
 
   // Replaces the build with a saved one: the default scooter, then every product of the
-  // build selected and its part task started, with an empty undo history at the end.
+  // build selected and its part task started, with an empty undo history at the end. Of
+  // several products of one category only the last counts, as selecting them in turn leaves.
   void LoadConfiguration(const Configuration& config);
+  // The positions of `ids` a build load takes: the last known id of each category, in order.
+  static std::vector<size_t> OnePartPerCategory(const std::vector<int>& ids);
   // The clear button: the default scooter and an empty selection and history.
   void ResetBuild();
 

@@ -326,13 +326,13 @@ TEST_F(PartTaskTest, ClearingInARModeLeavesARModeFirst) {
     return std::find(texts.begin(), texts.end(), text) - texts.begin();
   };
   // Normal mode and the parts tab come before the build is replaced and the UI reset.
-  EXPECT_LT(line("UIManager.SwitchToPartsTab(): there are no tabs yet"),
+  EXPECT_LT(line("UIManager.SwitchToPartsTab()"),
             line("CreateStartScooter()"));
   EXPECT_LT(line("CreateStartScooter()"),
-            line("UIManager.ResetActiveProducts(): there are no product buttons yet"));
-  EXPECT_LT(line("UIManager.ResetActiveProducts(): there are no product buttons yet"),
-            line("UIManager.ResetUndoRedoTrash(): there are no undo, redo and clear buttons yet"));
-  EXPECT_LT(line("UIManager.ResetUndoRedoTrash(): there are no undo, redo and clear buttons yet"),
+            line("UIManager.ResetActiveProducts()"));
+  EXPECT_LT(line("UIManager.ResetActiveProducts()"),
+            line("UIManager.ResetUndoRedoTrash()"));
+  EXPECT_LT(line("UIManager.ResetUndoRedoTrash()"),
             static_cast<long>(log.Texts().size()));
   EXPECT_TRUE(t.products->selectedProducts.empty());
   EXPECT_EQ(b.deckIndex, -1);
@@ -341,7 +341,7 @@ TEST_F(PartTaskTest, ClearingInARModeLeavesARModeFirst) {
   // Outside AR mode a clear does not touch the view.
   log.Clear();
   b.ResetBuild();
-  EXPECT_FALSE(log.Contains("UIManager.SwitchToPartsTab(): there are no tabs yet"));
+  EXPECT_FALSE(log.Contains("UIManager.SwitchToPartsTab()"));
 }
 
 TEST_F(PartTaskTest, OverlappingSelectionsOfOneCategoryLeaveTheLatest) {
@@ -380,6 +380,29 @@ TEST_F(PartTaskTest, LoadingABuildOfEightPartsCompletesIt) {
   b.LoadConfiguration(saved);
   Frames(3);
   EXPECT_FALSE(t.scooterComplete->Value());
+  ExpectAssembled();
+}
+
+// A build naming thousands of ids (a damaged autosave, a hostile list) loads what selecting
+// them in turn would leave, one part per category, with one part task each.
+TEST_F(PartTaskTest, ABuildOfThousandsOfIdsLoadsTheLastOfEachCategoryOnce) {
+  Configuration saved;
+  for (int round = 0; round < 5000; ++round)
+    for (int id : {1, 11, 41, 2, 42, 999, 61}) saved.product_ids.push_back(id);
+  saved.product_ids_with_sku.assign(saved.product_ids.size(), "null");
+  log.Clear();
+  b.LoadConfiguration(saved);
+  Frames(3);
+  std::vector<int> selected;
+  for (auto& p : t.products->selectedProducts) selected.push_back(p->id);
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected, (std::vector<int>{2, 11, 42, 61}));
+  int tasks = 0;
+  for (auto& line : log.Texts()) tasks += line.rfind("ScooterBuilder.Change", 0) == 0;
+  EXPECT_EQ(tasks, 4);
+  EXPECT_TRUE(log.ContainsPart("5000 product id(s) of the build are not in the catalogue"));
+  EXPECT_EQ(b.deckIndex, t.api->GetDeckIndex(2));
+  EXPECT_EQ(b.wheelIndex, t.api->GetWheelsIndex(42));
   ExpectAssembled();
 }
 

@@ -48,6 +48,16 @@ class BundleModelLoader : public engine::ModelLoader {
                                       true, error);
   }
 
+  // Templates and data objects a template includes or imports come from the bundle too:
+  // a downloaded bundle never makes the app read a local file.
+  std::optional<std::string> ReadText(const std::string& path, std::string* error) override {
+    std::string entry = engine::Files::FileName(path);
+    auto bytes = bundle_.ReadBytes(entry);
+    if (!bytes && error) *error = "bundle " + bundle_.name() + " has no file " + entry;
+    return bytes;
+  }
+  bool SharesCache() const override { return false; }
+
  private:
   const engine::AssetBundle& bundle_;
 };

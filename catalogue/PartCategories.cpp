@@ -58,33 +58,34 @@ using Id = CategoryIDHelper;
 
 // clang-format off
 constexpr PartCategory kRows[] = {
-  // id, part, word, list, prefabs, default, index, change, reset, nodes, recolour, place, griptape
+  // id, part, word, list, prefabs, default, index, change, reset, nodes, recolour, place, griptape,
+  // weighed node
   {S::COMPLETE_SCOOTER_CAT_ID, C::SCOOTER, "scooter", nullptr, nullptr, nullptr, nullptr,
-   nullptr, nullptr, {nullptr, nullptr}, nullptr, nullptr, false},
+   nullptr, nullptr, {nullptr, nullptr}, nullptr, nullptr, false, nullptr},
   {Id::Board, C::DECK, "deck", &S::allDecks, &L::deckPrefabs, &L::defaultDeck, &B::deckIndex,
-   &B::ChangeBoard, &B::ChangeBoard, {&B::deck, nullptr}, nullptr, PlaceDeck, true},
+   &B::ChangeBoard, &B::ChangeBoard, {&B::deck, nullptr}, nullptr, PlaceDeck, true, &B::deck},
   {Id::Fork, C::FORK, "fork", &S::allForks, &L::forkPrefabs, &L::defaultFork, &B::forkIndex,
-   &B::ChangeFork, &B::ChangeFork, {&B::fork, nullptr}, nullptr, PlaceFork, false},
+   &B::ChangeFork, &B::ChangeFork, {&B::fork, nullptr}, nullptr, PlaceFork, false, &B::fork},
   {Id::Wheels, C::WHEELS, "wheels", &S::allWheels, &L::wheelPrefabs, &L::defaultWheel,
    &B::wheelIndex, &B::ChangeWheels, &B::ChangeWheels, {&B::frontWheel, &B::rearWheel}, nullptr,
-   nullptr, false},
+   nullptr, false, &B::rearWheel},
   {Id::Bar, C::BAR, "bar", &S::allHandlebars, &L::handlebarPrefabs, &L::defaultHandlebar,
    &B::handlebarIndex, &B::ChangeHandlebar, &B::ChangeHandlebar, {&B::handlebar, nullptr},
-   nullptr, PlaceHandlebar, false},
+   nullptr, PlaceHandlebar, false, &B::handlebar},
   // Compression has no model: choosing one changes nothing, its reset and colour are the clamp's.
   {Id::Compression, std::nullopt, "", &S::allCompression, &L::compressionPrefabs, nullptr,
-   &B::compressionIndex, nullptr, &B::ChangeClamp, {&B::clamp, nullptr}, nullptr, nullptr, false},
+   &B::compressionIndex, nullptr, &B::ChangeClamp, {&B::clamp, nullptr}, nullptr, nullptr, false, nullptr},
   {Id::Clamp, C::CLAMP, "clamp", &S::allClamps, &L::clampPrefabs, &L::defaultClamp, &B::clampIndex,
-   &B::ChangeClamp, &B::ChangeClamp, {&B::clamp, nullptr}, nullptr, PlaceClamp, false},
+   &B::ChangeClamp, &B::ChangeClamp, {&B::clamp, nullptr}, nullptr, PlaceClamp, false, &B::clamp},
   {Id::Headset, C::HEADSET, "headset", &S::allHeadsets, &L::headsetPrefabs, &L::defaultHeadset,
    &B::headsetIndex, &B::ChangeHeadset, &B::ChangeHeadset, {&B::headset, nullptr}, nullptr,
-   PlaceHeadset, false},
+   PlaceHeadset, false, &B::headset},
   {Id::Grips, C::GRIPS, "grips", &S::allGrips, &L::gripPrefabs, &L::defaultGrips, &B::gripsIndex,
-   &B::ChangeGrips, &B::ChangeGrips, {&B::leftGrip, &B::rightGrip}, nullptr, PlaceGrips, false},
+   &B::ChangeGrips, &B::ChangeGrips, {&B::leftGrip, &B::rightGrip}, nullptr, PlaceGrips, false, &B::leftGrip},
   // The griptape is a texture on the deck, not a node of its own.
   {Id::Griptape, C::GRIPTAPE, "griptape", &S::allGriptapes, &L::griptapesPrefabs, nullptr,
    &B::griptapeIndex, &B::ChangeGriptape, &B::ChangeGriptape, {nullptr, nullptr},
-   &B::ChangeGriptapeColor, nullptr, false},
+   &B::ChangeGriptapeColor, nullptr, false, nullptr},
 };
 // clang-format on
 

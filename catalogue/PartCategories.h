@@ -44,6 +44,9 @@ struct PartCategory {
   // tasks of their own.
   void (*place)(ScooterBuilder& builder, const Nodes& parts);
   bool carriesGriptape;  // the deck: a new one takes over the chosen griptape
+  // The node the part's weight caption points at (the rear wheel, the left grip); none for
+  // parts without a caption.
+  engine::Ptr<engine::Node> ScooterBuilder::*weighedNode;
 
   // The part task makes one node per builder node.
   int nodeCount() const { return nodes[1] ? 2 : nodes[0] ? 1 : 0; }

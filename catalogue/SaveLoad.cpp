@@ -30,8 +30,12 @@ bool SaveLoad::WriteText(const std::string& utf8Json, const std::string& fileNam
 
 std::optional<std::string> SaveLoad::ReadText(const std::string& fileName) {
   std::string path = PathOf(fileName);
-  if (!engine::Files::Exists(path)) return std::nullopt;
-  auto bytes = engine::Files::ReadAllBytes(path);
+  if (!engine::Files::Exists(path)) {
+    if (engine::Files::DirectoryExists(path))
+      engine::Log::Warning(fileName + " is a folder, not a file; it counts as missing");
+    return std::nullopt;
+  }
+  auto bytes = engine::Files::ReadAllBytes(path, kMaxFileBytes);
   if (!bytes) {
     Unreadable(fileName);
     return std::nullopt;
@@ -43,6 +47,14 @@ std::optional<std::string> SaveLoad::ReadText(const std::string& fileName) {
 
 void SaveLoad::Unreadable(const std::string& fileName) {
   engine::Log::Info(fileName + " cannot be read; it counts as missing");
+}
+
+void SaveLoad::RemoveStaleTemporaryFiles() {
+  for (const std::string* name : {&AutosaveFilename, &DataFilename, &SettingsFilename}) {
+    int removed = engine::Files::RemoveStaleTemporaries(PathOf(*name));
+    if (removed > 0)
+      engine::Log::Info("Removed " + std::to_string(removed) + " unfinished write(s) of " + *name);
+  }
 }
 
 void SaveLoad::DeleteFile(const std::string& fileName) {

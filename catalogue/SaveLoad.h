@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,12 @@ class SaveLoad {
 
   // Deletes the file when it exists.
   static void DeleteFile(const std::string& fileName);
+
+  // Removes what interrupted writes of the three files left behind; run at start.
+  static void RemoveStaleTemporaryFiles();
+
+  // A record file longer than this is not one of ours: it counts as unreadable.
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
  private:
   template <class T>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -114,6 +116,36 @@ TEST(SaveLoadTest, MissingTruncatedOrForeignFilesCountAsMissingAndKeepTheHolder)
   }
   EXPECT_EQ(holder.get(), original);
   EXPECT_EQ(holder->name, "kept");
+}
+
+TEST(SaveLoadTest, AFolderInThePlaceOfAFileCountsAsMissingAndIsLogged) {
+  TempDataDir dir;
+  ASSERT_TRUE(engine::Files::CreateDirectory(SaveLoad::PathOf(SaveLoad::AutosaveFilename)));
+  engine::LogCapture log;
+  auto holder = std::make_shared<Configuration>();
+  EXPECT_FALSE(SaveLoad::LoadFromFile(holder, SaveLoad::AutosaveFilename));
+  EXPECT_TRUE(log.ContainsPart("newautosave is a folder"));
+}
+
+// Writes killed before their rename leave temporary files; the next start removes those of
+// processes that are gone and nothing else.
+TEST(SaveLoadTest, StaleTemporaryFilesOfDeadWritersAreRemovedAtStart) {
+  TempDataDir dir;
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const std::string autosave = SaveLoad::PathOf(SaveLoad::AutosaveFilename);
+  const std::string settings = SaveLoad::PathOf(SaveLoad::SettingsFilename);
+  const std::string stale[] = {autosave + ".tmp" + std::to_string(dead) + "_0",
+                               settings + ".tmp" + std::to_string(dead) + "_7"};
+  const std::string kept[] = {autosave + ".tmp" + std::to_string(::getpid()) + "_3",  // ours
+                              autosave + ".tmpnotes", dir.path + "/other.tmp1_1"};
+  for (auto& p : stale) ASSERT_TRUE(engine::Files::WriteAllBytes(p, "half"));
+  for (auto& p : kept) ASSERT_TRUE(engine::Files::WriteAllBytes(p, "keep"));
+  SaveLoad::RemoveStaleTemporaryFiles();
+  for (auto& p : stale) EXPECT_FALSE(engine::Files::Exists(p)) << p;
+  for (auto& p : kept) EXPECT_TRUE(engine::Files::Exists(p)) << p;
 }
 
 TEST(SaveLoadTest, DeleteFileRemovesAnExistingFileAndIgnoresAMissingOne) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
@@ -99,19 +100,25 @@ size_t CompactLength(const engine::JsonNode& n, size_t cap) {
     case Type::Missing:
       return 0;
     case Type::Object: {
-      // Members are visited one at a time: a price entry passes the cap at its first one.
-      std::vector<std::string> keys;
       size_t len = 2;
-      for (size_t i = 0, size = n.Size(); i < size && len <= cap; ++i) {
-        if (keys.empty()) keys = n.Keys();
-        len += (i ? 1 : 0) + QuotedLength(keys[i]) + 1 + CompactLength(n.At(i), cap);
+      bool first = true;
+      for (auto member : n.Members()) {
+        len += (first ? 0 : 1) + QuotedLength(member.key) + 1;
+        first = false;
+        if (len > cap) break;
+        len += CompactLength(member.value, cap);
+        if (len > cap) break;
       }
       return len;
     }
     case Type::Array: {
       size_t len = 2;
-      for (size_t i = 0, size = n.Size(); i < size && len <= cap; ++i)
-        len += (i ? 1 : 0) + CompactLength(n.At(i), cap);
+      bool first = true;
+      for (engine::JsonNode item : n.Items()) {
+        len += (first ? 0 : 1) + CompactLength(item, cap);
+        first = false;
+        if (len > cap) break;
+      }
       return len;
     }
     case Type::String:
@@ -157,7 +164,10 @@ void ServerAPI::Fields(engine::FieldVisitor& v) {
 
 // --- start-up
 
-void ServerAPI::Start() { RunStartupSteps(0); }
+void ServerAPI::Start() {
+  SaveLoad::RemoveStaleTemporaryFiles();
+  RunStartupSteps(0);
+}
 
 void ServerAPI::RunStartupSteps(float delay) {
   if (auto* ui = UIManager::Instance()) {
@@ -289,52 +299,134 @@ void ServerAPI::MakeLocalAutosave() {
 
 // --- the catalogue reader
 
+// Each element is read in one pass over its members; the first of repeated keys counts, as a
+// lookup by name would find it.
+namespace {
+// Key comparison with the literal's length known here, so it compiles to a few loads.
+template <size_t N>
+bool Is(std::string_view key, const char (&literal)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), literal, N - 1) == 0;
+}
+
+struct FirstSeen {
+  unsigned bits = 0;
+  bool operator()(unsigned bit) {
+    if (bits & bit) return false;
+    bits |= bit;
+    return true;
+  }
+};
+
+ProductPrice ReadPrice(const engine::JsonNode& price) {
+  ProductPrice pp;
+  FirstSeen first;
+  price.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
+    if (Is(key, "amount") && first(1))
+      pp.amount = v.AsFloat();
+    else if (Is(key, "currency_code") && first(2))
+      pp.currency_code = v.AsString();
+    else if (Is(key, "currency_token") && first(4))
+      pp.currency_token = v.AsString();
+  });
+  return pp;
+}
+
+std::shared_ptr<ProductOptionValue> ReadOptionValue(const engine::JsonNode& v) {
+  auto value = std::make_shared<ProductOptionValue>();
+  FirstSeen first;
+  v.ForEachMember([&](std::string_view key, const engine::JsonNode& x) {
+    if (Is(key, "id") && first(1)) {
+      value->id = x.AsInt();
+    } else if (Is(key, "name") && first(2)) {
+      value->name = x.AsString();
+    } else if (Is(key, "sku") && first(4)) {
+      value->sku = x.AsString();
+    } else if (Is(key, "inventory_level") && first(8)) {
+      value->inventory_level = x.AsInt();
+    } else if (Is(key, "price") && first(16)) {
+      if (CarriesPrice(x)) value->price = ReadPrice(x);
+    } else if (Is(key, "prices") && first(32)) {
+      if (CarriesPrice(x)) value->prices = JsonHelper::getJsonArray<ProductPrice>(x);
+    }
+  });
+  return value;
+}
+}  // namespace
+
 std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& sellableVariants) {
   auto p = std::make_shared<Product>();
-  p->id = e.GetInt("id");
-  p->name = e.GetString("name");
-  p->primary_image =
-      productImageBaseUrl + "/files/images/products/" + std::to_string(p->id) + ".jpg";
-  p->weight = e.GetFloat("weight");
-  p->category = e.GetInt("category");
-  if (engine::JsonNode brand = e["brand"]; brand.valid()) {
-    if (brand.Has("id")) p->brand_id = brand.GetInt("id");
-    if (brand.Has("name")) p->brand_name = brand.GetString("name");
+  engine::JsonNode brand, fields, options, model;
+  FirstSeen first;
+  e.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
+    if (Is(key, "id") && first(1))
+      p->id = v.AsInt();
+    else if (Is(key, "name") && first(2))
+      p->name = v.AsString();
+    else if (Is(key, "weight") && first(4))
+      p->weight = v.AsFloat();
+    else if (Is(key, "category") && first(8))
+      p->category = v.AsInt();
+    else if (Is(key, "brand") && first(16))
+      brand = v;
+    else if (Is(key, "fields") && first(32))
+      fields = v;
+    else if (Is(key, "sku") && first(64))
+      p->sku = v.AsString();
+    else if (Is(key, "inventory_level") && first(128))
+      p->inventory_level = v.AsInt();
+    else if (Is(key, "is_compatible") && first(256))
+      p->is_compatible = v.AsBool();
+    else if (Is(key, "archived") && first(512))
+      p->archived = v.AsBool();
+    else if (Is(key, "options") && first(1024))
+      options = v;
+    else if (Is(key, "model") && first(2048))
+      model = v;
+  });
+  static constexpr std::string_view kImages = "/files/images/products/";
+  char digits[16];
+  auto idEnd = std::to_chars(digits, digits + sizeof digits, p->id).ptr;
+  p->primary_image.reserve(productImageBaseUrl.size() + kImages.size() + 16);
+  p->primary_image.append(productImageBaseUrl).append(kImages).append(digits, idEnd).append(".jpg");
+  if (brand.valid()) {
+    FirstSeen seen;
+    brand.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
+      if (Is(key, "id") && seen(1))
+        p->brand_id = v.AsInt();
+      else if (Is(key, "name") && seen(2))
+        p->brand_name = v.AsString();
+    });
   }
 
-  engine::JsonNode fields = e["fields"];
-  const bool wheels = p->category == CatMap::IdOf(CategoryEnum::WHEELS);
-  std::string colourText = fields.GetString(wheels ? "Core Colour" : "Colour");
-  p->comp_alg = engine::Strings::Lower(fields.GetString("Compatibility Algorithm"));
+  const std::string_view colourKey =
+      p->category == CatMap::IdOf(CategoryEnum::WHEELS) ? "Core Colour" : "Colour";
+  std::string colourText;
+  FirstSeen seen;
+  fields.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
+    if (key == colourKey && seen(1))
+      colourText = v.AsString();
+    else if (key == "Compatibility Algorithm" && seen(2))
+      p->comp_alg = engine::Strings::Lower(v.AsString());
+  });
   p->colors = ParseColours(std::move(colourText));
   for (auto& colour : p->colors) CreateColors(p->category, colour);
 
-  p->sku = e.GetString("sku");
-  p->inventory_level = e.GetInt("inventory_level");
-  p->is_compatible = e.GetBool("is_compatible");
-  p->archived = e.GetBool("archived");
-
   int markedOptions = 0;
-  for (const engine::JsonNode& o : e["options"].Elements()) {
+  for (engine::JsonNode o : options.Items()) {
     auto option = std::make_shared<ProductOption>();
-    option->id = o.GetInt("id");
-    option->name = o.GetString("name");
+    engine::JsonNode values;
+    FirstSeen once;
+    o.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
+      if (Is(key, "id") && once(1))
+        option->id = v.AsInt();
+      else if (Is(key, "name") && once(2))
+        option->name = v.AsString();
+      else if (Is(key, "values") && once(4))
+        values = v;
+    });
     bool marked = false;
-    for (const engine::JsonNode& v : o["values"].Elements()) {
-      auto value = std::make_shared<ProductOptionValue>();
-      value->id = v.GetInt("id");
-      value->name = v.GetString("name");
-      value->sku = v.GetString("sku");
-      value->inventory_level = v.GetInt("inventory_level");
-      if (engine::JsonNode price = v["price"]; CarriesPrice(price)) {
-        ProductPrice pp;
-        pp.amount = price.GetFloat("amount");
-        pp.currency_code = price.GetString("currency_code");
-        pp.currency_token = price.GetString("currency_token");
-        value->price = pp;
-      }
-      if (engine::JsonNode prices = v["prices"]; CarriesPrice(prices))
-        value->prices = JsonHelper::getJsonArray<ProductPrice>(prices);
+    for (engine::JsonNode v : values.Items()) {
+      auto value = ReadOptionValue(v);
       if (IsSellableVariant(value->sku)) {
         marked = true;
         ++sellableVariants;
@@ -343,15 +435,15 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
     }
     p->options.push_back(option);
     if (marked) {
-      p->colorSizeOption = option;
-      if (++markedOptions >= 2) Log::Info(option->name);
+      p->colorSizeOption = std::move(option);
+      if (++markedOptions >= 2) Log::Info(p->colorSizeOption->name);
     }
   }
 
-  if (e.Has("model")) {
-    std::string model = e.GetString("model");
-    p->hasModel = !model.empty() && model != "fake";
-    p->assetBundle = engine::UnicodeCategory::RemoveOther(model);
+  if (model.valid()) {
+    std::string text = model.AsString();
+    p->hasModel = !text.empty() && text != "fake";
+    p->assetBundle = engine::UnicodeCategory::RemoveOther(text);
     p->assetName = "product";
   }
   return p;
@@ -368,7 +460,7 @@ void ServerAPI::CreateProducts(std::string_view prJsonString) {
   int sellableVariants = 0;
   engine::JsonNode list = doc->root()["products"];
   allProducts.reserve(list.Size());
-  for (const engine::JsonNode& element : list.Elements())
+  for (engine::JsonNode element : list.Items())
     allProducts.push_back(ReadProduct(element, sellableVariants));
   Log::Info("ALL PRODUCTS: " + std::to_string(allProducts.size()));
   Log::Info("diffSkuCounter: " + std::to_string(sellableVariants));
@@ -381,7 +473,7 @@ void ServerAPI::CreateCategories(std::string_view catJsonString) {
     MakeNewLoadingAttempt("categories");
     return;
   }
-  for (const engine::JsonNode& e : doc->root()["categories"].Elements()) {
+  for (engine::JsonNode e : doc->root()["categories"].Items()) {
     auto c = std::make_shared<Category>();
     c->id = e.GetInt("id");
     c->parent_id = e.GetInt("parent_id");
@@ -400,7 +492,7 @@ void ServerAPI::CreateBrands(std::string_view brandJsonString) {
     MakeNewLoadingAttempt("brands");
     return;
   }
-  for (const engine::JsonNode& e : doc->root()["brands"].Elements()) {
+  for (engine::JsonNode e : doc->root()["brands"].Items()) {
     auto b = std::make_shared<Brand>();
     b->id = e.GetInt("id");
     b->name = e.GetString("name");
@@ -497,6 +589,16 @@ void ServerAPI::DebugLogColorFilterOptions() const {
     for (auto& c : colours) text += c + ", ";
     Log::Info(text);
   }
+}
+
+void ServerAPI::UpdateProductsCompatibility2(int catID) {
+  ProductsManager* selection = ProductsManager::Instance();
+  static const std::vector<std::string> none;
+  const auto& ruledOut =
+      selection && selection->incompatibleTypes ? *selection->incompatibleTypes : none;
+  for (auto& p : allProducts)
+    p->is_compatible = std::find(ruledOut.begin(), ruledOut.end(), p->comp_alg) == ruledOut.end();
+  if (auto* ui = UIManager::Instance()) ui->UpdateCategoryCompality(catID);
 }
 
 }  // namespace scooter

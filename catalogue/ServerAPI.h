@@ -11,6 +11,7 @@
 #include "catalogue/Brand.h"
 #include "catalogue/Category.h"
 #include "catalogue/Configuration.h"
+#include "catalogue/LocalUser.h"
 #include "catalogue/Product.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
@@ -82,6 +83,56 @@ class ServerAPI : public engine::Component {
   std::vector<std::shared_ptr<Configuration>> list_configs_customoftheweek;
   std::vector<std::shared_ptr<Configuration>> list_configs_library;
 
+  // --- the build lists and saved builds
+  using BuildList = std::vector<std::shared_ptr<Configuration>>;
+  // After an answer to the build-of-the-week request that is not JSON the request is sent
+  // again, first after customOfTheWeekRetryDelay seconds, the wait doubling with each such
+  // answer up to customOfTheWeekMaxRetryDelay.
+  float customOfTheWeekRetryDelay = 1.0f;
+  float customOfTheWeekMaxRetryDelay = 30.0f;
+
+  bool CustomOfTheWeekLoaded() const { return !list_configs_customoftheweek.empty(); }
+  void LoadPublicList();
+  void LoadBestSellersList();
+  void LoadSavedList();
+  // Requests one signed list; nothing is sent while nobody is signed in.
+  void LoadCustomConfigList(const std::string& lst_type);
+  void ProcessPublicList(std::string_view response);
+  void ProcessBestSellersList(std::string_view response);
+  void ProcessOwnList(std::string_view response);
+  // Replaces the list with the builds of a list answer, in answer order; an answer that is
+  // not JSON or has no "configurations" gives an empty list.
+  void ProcessCustomProductListData(BuildList& listToPopulate, std::string_view successResponse,
+                                    const std::function<void()>& callback);
+  // Tasks of this component (StartTask).
+  engine::Task LoadCustomOfTheWeek();
+  engine::Task LoadLibrary();
+  // The library reader: the builds of a library answer, marked archived also when their
+  // complete-scooter product is archived or out of stock.
+  void ReadLibrary(std::string_view response);
+  void Make6StaffPicks();
+  bool CheckIfSavedConfigurationExists(const std::string& saveName) const;
+  int GetSavedConfigurationId(const std::string& saveName) const;
+  void SaveConfiguration(const std::string& name,
+                         const std::vector<std::shared_ptr<Product>>& products,
+                         const std::vector<int>& product_ids);
+  void OverwriteSaveConfiguration(const std::string& name,
+                                  const std::vector<std::shared_ptr<Product>>& products,
+                                  const std::vector<int>& product_ids, int saveId);
+  void DeleteConfiguration(int id);
+  engine::Task SaveConfigCoroutine(std::string name, std::vector<std::shared_ptr<Product>> products,
+                                   std::vector<int> product_ids);
+  engine::Task OverwriteSaveConfigCoroutine(std::string name,
+                                            std::vector<std::shared_ptr<Product>> products,
+                                            std::vector<int> product_ids, int saveId);
+  engine::Task DeleteConfigCoroutine(int id);
+  void SaveConfig_Success();
+  void SaveConfig_Failed();
+  void OverwriteSaveConfig_Success();
+  void OverwriteSaveConfig_Failed();
+  void DeleteConfig_Success();
+  void DeleteConfig_Failed();
+
   // --- start-up
   // The data-loading task: reads the catalogue, hands over to the UI and the part-model
   // loader, then restores the last build.
@@ -118,6 +169,23 @@ class ServerAPI : public engine::Component {
   // The user's currency code as commands send it, read when a command is built.
   static std::string UserCurrencyCode();
 
+  // --- promotions
+  // Asks for the current promotion ("get_promo"); `onSuccess` gets the whole answer text,
+  // `onFail` the failure text.
+  void RequestPromoData(CommandCallback onSuccess, CommandCallback onFail);
+
+  // --- the server's compatibility verdicts
+  // Asks the server which of `products` fit the build (one category when `categoryId` > 0)
+  // and applies the answer; the category's cards are refreshed either way.
+  engine::TaskHandle RequestCompabilityUpdate(std::vector<std::shared_ptr<Product>> products,
+                                              int categoryId);
+  // Applies an answer: each named product takes the server's "is_compatible"; an answer
+  // without "products" counts as a failed products load.
+  void UpdateProductsCompability(std::string_view prJsonString);
+  // The body RequestCompabilityUpdate posts.
+  static std::string CompatibilityRequestBody(const std::vector<std::shared_ptr<Product>>& products,
+                                              int categoryId);
+
   // --- checkout and build links
   // Opens the web shop's cart for the build; with `includeComplete` the loaded complete
   // scooter goes in as one entry. Parts of the complete scooter never go in one by one.
@@ -153,6 +221,31 @@ class ServerAPI : public engine::Component {
   static int GetProductOptionIndex(const Product& product, const std::string& optionName);
   void DebugLogColorFilterOptions() const;
 
+  // --- compatibility
+  // The local update: every product's is_compatible from the classes the build rules out,
+  // then the category's cards are refreshed.
+  void UpdateProductsCompatibility2(int catID);
+
+  // --- accounts
+  std::optional<scooter::LocalUser> localUser;  // absent while nobody is signed in
+  std::string token;                            // the signed-in user's token, else empty
+  bool logged = false;
+  const scooter::LocalUser* LocalUser() const { return localUser ? &*localUser : nullptr; }
+  // Signs in with the address lower-cased.
+  void LoginRequest(const std::string& login, const std::string& pass);
+  engine::Task LoginCoroutine(std::string login, std::string pass, bool withMessage);
+  void LoginSuccessful(bool withmessage);
+  void LoginFailed(const std::string& msg);
+  void LogoutRequest();
+  // Creates an account; does not sign in. The callbacks get the server's message.
+  void RegisterNewUser(const std::string& fn, const std::string& ln, const std::string& eml,
+                       const std::string& pswd, CommandCallback onSuccess = {},
+                       CommandCallback onFail = {});
+  // Changes the signed-in user's names and password; `ops` must be the current password.
+  void UpdateAccInfo(const std::string& fn, const std::string& ln, const std::string& ops,
+                     const std::string& nps, CommandCallback onSuccess = {},
+                     CommandCallback onFail = {});
+
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
@@ -174,6 +267,9 @@ class ServerAPI : public engine::Component {
   bool loadingBarShown_ = false;  // the start-up's own show of the loading indicator
   bool ready_ = false;
   bool buildRestored_ = false;  // the autosave has been restored (or the default built)
+  // The build of the week: the wait before the next repeat, and the unparsable answers in a row.
+  float weekRetryWait_ = 0;
+  int weekFailures_ = 0;
 
   static inline ServerAPI* mInstance = nullptr;
 };

@@ -53,6 +53,12 @@ engine::Task ServerAPI::CallPostCommand(std::string parameters, CommandCallback 
   }
 }
 
+void ServerAPI::RequestPromoData(CommandCallback onSuccess, CommandCallback onFail) {
+  engine::Log::Info("Promo call started");
+  StartTask(CallPostCommand(CommandEnvelope("get_promo", std::nullopt).ToStructuredText(),
+                            std::move(onSuccess), std::move(onFail), false));
+}
+
 engine::Task ServerAPI::CallPlainPostCommand(std::string parameters, PlainPostCallback onDone) {
   std::string error, answer;
   {

@@ -145,7 +145,7 @@ TEST_F(StartupTest, WithoutAutosaveTheStartUpRunsInOrderAndEndsReadyWithTheDefau
   std::vector<int> order = {
       LineOf(log, "CreateProducts"),           LineOf(log, "ALL PRODUCTS: 15"),
       LineOf(log, "ALL CATEGORIES: 9"),        LineOf(log, "ALL BRANDS: 3"),
-      LineOf(log, "UIManager.SetupUI()"),      LineOf(log, "Decks: 2"),
+      LineOf(log, "GanerateCategories()"),     LineOf(log, "Decks: 2"),
       LineOf(log, "LoadManager.Initialize()"), LineOf(log, "CreateStartScooter()"),
   };
   for (int at : order) EXPECT_GE(at, 0);

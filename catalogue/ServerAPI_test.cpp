@@ -60,6 +60,23 @@ TEST_F(ReaderTest, NumbersMayBeStringsBooleansTextAndAbsentKeysReadAsDefaults) {
         << c.value;
 }
 
+// One odd character or number in one product must not cost the shopper the catalogue.
+TEST_F(ReaderTest, ALoneSurrogateOrAHugeNumberKeepsTheRestOfTheCatalogue) {
+  engine::LogCapture log;
+  api.CreateProducts(Doc("products", R"({"id": 1, "name": "Envy\ud800 Deck", "category": 22},
+      {"id": 2, "name": "Fork", "weight": 1e400, "inventory_level": 123456789012345678901},
+      {"id": 3, "name": "Bar", "model": "bar\udfff_1", "weight": "inf"},
+      {"id": 4, "name": "Grips", "weight": "nan", "inventory_level": "-1e999"})"));
+  ASSERT_EQ(api.allProducts.size(), 4u);
+  EXPECT_FALSE(log.Contains("Attempting second load!"));
+  EXPECT_EQ(api.allProducts[0]->name, "Envy Deck");
+  EXPECT_EQ(api.allProducts[1]->weight, 0.0f);
+  EXPECT_EQ(api.allProducts[1]->inventory_level, 2147483647);
+  EXPECT_EQ(api.allProducts[2]->assetBundle, "bar_1");
+  for (int i : {2, 3}) EXPECT_EQ(api.allProducts[i]->weight, 0.0f) << i;
+  EXPECT_EQ(api.allProducts[3]->inventory_level, 0);
+}
+
 TEST_F(ReaderTest, BrandMembersAreTakenOnlyWhenPresent) {
   auto both = ReadOne(R"({"brand": {"id": "7", "name": "Envy"}})");
   EXPECT_EQ(both->brand_id, 7);

@@ -157,6 +157,12 @@ const Catalogue::Product* Catalogue::Find(int id) const {
   return it == byId_.end() ? nullptr : &products_[it->second];
 }
 
+size_t Catalogue::PartCategoryCount() const {
+  size_t n = 0;
+  for (const Category& c : categories_) n += c.id != COMPLETE_SCOOTER_CAT_ID;
+  return n;
+}
+
 const Catalogue::Category* Catalogue::FindCategory(int id) const {
   for (auto& c : categories_)
     if (c.id == id) return &c;

@@ -73,6 +73,8 @@ class Catalogue {
   const std::vector<CompleteScooter>& Completes() const { return completes_; }
   const Product* Find(int id) const;
   const Category* FindCategory(int id) const;
+  // The categories a build takes one product of: all but the complete scooters'.
+  size_t PartCategoryCount() const;
   std::string BrandName(int id) const;
 
   // The variant of `product` with this sku; nothing for "null", empty or an unknown sku.

@@ -308,6 +308,12 @@ Answer CommandProcessor::SaveConfig(const JsonNode& envelope, const JsonNode& pa
   if (!params.Has("products")) return Missing("products");
   auto parts = ReadParts(params["products"]);
   if (!parts) return Error(400, "bad_parameter", "\"products\" must list objects with an id");
+  // A build has one product per part category.
+  const size_t maxParts = catalogue_.PartCategoryCount();
+  if (parts->size() > maxParts)
+    return Error(
+        400, "too_many_parts",
+        "A build holds at most " + std::to_string(maxParts) + " products, one per part category");
   auto owner = TokenOwner(envelope);
   if (!owner) return Error(401, "invalid_token", "Sign in to save builds");
   std::string name = params.GetString("name");

@@ -12,6 +12,7 @@
 #include "server/BuildPicture.h"
 #include "server/CartPage.h"
 #include "server/Catalogue.h"
+#include "server/GuardedHttpServer.h"
 #include "server/RequestLog.h"
 #include "server/Storage.h"
 #include "server/StoreFiles.h"
@@ -142,7 +143,7 @@ struct ConfiguratorServer::Impl {
   StoreFiles store;
   BuildPicture pictures;
   CartPage cart;
-  httplib::Server http;
+  GuardedHttpServer http;
   std::thread thread;
   std::atomic<bool> stopRequested{false}, listenStarted{false}, listenDone{false};
 };
@@ -152,8 +153,15 @@ void ConfiguratorServer::Impl::Routes() {
   http.set_payload_max_length(settings.maxBodyBytes);
   int threads = settings.threads > 0 ? settings.threads : 8;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  GuardedHttpServer::Guard guard;
+  guard.requestTimeout = std::chrono::milliseconds(settings.requestTimeoutMs);
+  guard.slowAfter = std::chrono::milliseconds(settings.slowAfterMs);
+  guard.maxSlowPerAddress =
+      settings.maxSlowPerAddress > 0 ? settings.maxSlowPerAddress : std::max(1, threads / 4);
+  http.SetGuard(guard);
 
   http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    GuardedHttpServer::RequestRead();
     tNote.start = std::chrono::steady_clock::now();
     tNote.command.clear();
     return httplib::Server::HandlerResponse::Unhandled;

@@ -23,6 +23,12 @@ class ConfiguratorServer {
     std::string screensDir;  // the variant renderer's output: one folder per angle
     size_t maxBodyBytes = 1 << 20;
     int threads = 8;
+    // A request must arrive whole within this time of its first byte; one still arriving
+    // after `slowAfterMs` is slow, and one client address may have `maxSlowPerAddress` of
+    // those (0: a quarter of the threads, at least one).
+    int requestTimeoutMs = 10000;
+    int slowAfterMs = 1000;
+    int maxSlowPerAddress = 0;
   };
 
   ConfiguratorServer(const Catalogue& catalogue, Storage& storage,

@@ -362,6 +362,29 @@ TEST_F(ProtocolTest, BuildsChangeOnlyForTheirOwner) {
   EXPECT_EQ(server_.storage->AllBuilds().size(), 4u);  // the seeded examples only
 }
 
+// One product per part category: a save naming more is refused whole, new or overwrite.
+TEST_F(ProtocolTest, ASaveWithMorePartsThanCategoriesIsRefused) {
+  Account ann = SignUp("ann@example.com", "ann-pass");
+  const size_t most = server_.catalogue->PartCategoryCount();
+  ASSERT_GT(most, 0u);
+  std::vector<std::pair<int, std::string>> full(most, {101, "null"});
+  ASSERT_EQ(Save(ann.token, "full", full).status, 200);
+  const size_t before = server_.storage->AllBuilds().size();
+  for (size_t count : {most + 1, size_t{250}}) {  // form posts stop at 8 KB
+    std::vector<std::pair<int, std::string>> parts(count, {101, "null"});
+    for (int overwrite : {0, 1}) {
+      HttpResponse r = Save(ann.token, "huge", parts, overwrite);
+      EXPECT_EQ(r.status, 400) << count;
+      auto doc = ParseAnswer(r);
+      ASSERT_TRUE(doc);
+      EXPECT_EQ(doc->root().GetString("error"), "too_many_parts");
+      EXPECT_EQ(doc->root().GetString("message"), "A build holds at most " + std::to_string(most) +
+                                                      " products, one per part category");
+    }
+  }
+  EXPECT_EQ(server_.storage->AllBuilds().size(), before);
+}
+
 TEST_F(ProtocolTest, BadRequestsGetJsonErrors) {
   struct Case {
     std::string body;

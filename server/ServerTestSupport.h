@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,6 +100,7 @@ class HttpClient {
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &r.headers);
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);    // a stuck server fails the test, not CI
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);  // send "../" as written
     if (body) {
       curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -161,7 +163,8 @@ class PgScratchSchema {
 // captured.
 class ServerFixture {
  public:
-  explicit ServerFixture(std::string dbAddress = "") {
+  explicit ServerFixture(std::string dbAddress = "",
+                         std::function<void(ConfiguratorServer::Settings&)> adjust = nullptr) {
     storeDir = dir.path + "/store";
     screensDir = dir.path + "/screens";
     std::filesystem::create_directories(storeDir);
@@ -181,6 +184,7 @@ class ServerFixture {
     CommandProcessor::Options options;
     options.clock = [this] { return now.load(); };
     ConfiguratorServer::Settings settings{storeDir, screensDir, 1 << 20, 4};
+    if (adjust) adjust(settings);
     server = std::make_unique<ConfiguratorServer>(*catalogue, *storage, options, settings, log);
     int port = server->Start("127.0.0.1", 0);
     EXPECT_GT(port, 0);

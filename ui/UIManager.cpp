@@ -1,14 +1,38 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <map>
 
+#include "assembly/ProductsManager.h"
+#include "assembly/ScooterBuilder.h"
+#include "assets/LoadImage.h"
 #include "catalogue/SaveLoad.h"
+#include "catalogue/ServerAPI.h"
+#include "catalogue/ShownPrice.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/device/Analytics.h"
+#include "engine/device/AndroidBridge.h"
 #include "engine/device/Application.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/Instantiate.h"
+#include "engine/text/Collation.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Text.h"
+#include "ui/ActiveTab.h"
+#include "ui/BtnAddBrandToFilter.h"
+#include "ui/BtnAddColorToFilter.h"
+#include "ui/BtnAddProductFromCategory.h"
+#include "ui/BtnChangeProduct.h"
+#include "ui/BtnChangeProductColor.h"
+#include "ui/BtnChangeProductOption.h"
+#include "ui/BtnShowCategory.h"
+#include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
 
 namespace scooter {
@@ -18,6 +42,14 @@ using engine::Log;
 namespace {
 void SetShown(const engine::Ptr<engine::Node>& node, bool shown) {
   if (node) node->SetActive(shown);
+}
+
+// White at full opacity when the action is available, at half opacity when not.
+void ShowAvailable(const engine::Ptr<engine::Node>& button, bool available) {
+  if (!button) return;
+  if (engine::Node* image = button->FindChild("Image"))
+    if (auto* g = image->GetComponent<engine::Graphic>())
+      g->color = engine::Vector4(1, 1, 1, available ? 1.0f : 0.5f);
 }
 }  // namespace
 
@@ -29,19 +61,53 @@ UIManager::~UIManager() {
 
 void UIManager::Fields(engine::FieldVisitor& v) {
   v("tutorialPanel", tutorialPanel);
+  v("partsTabToResetAR", partsTabToResetAR);
   v("mainCamera", mainCamera);
+  v("panel_LoginOrRegister", panel_LoginOrRegister);
   v("startLoadingPanel", startLoadingPanel);
+  v("categoryBtnsParent", categoryBtnsParent);
+  v("categoryPanelsParent", categoryPanelsParent);
+  v("partsPanel", partsPanel);
   v("offerToLogIn", offerToLogIn);
   v("offerToShare", offerToShare);
+  v("savesAreLoading", savesAreLoading);
+  v("compatibilityUpdateMessage", compatibilityUpdateMessage);
+  v("CustomOfTheWeekButton", CustomOfTheWeekButton);
+  v("currencyDeterminedText", currencyDeterminedText);
   v("lastChangeWasMadeByUser", lastChangeWasMadeByUser);
+  v("availableCurrencies", availableCurrencies);
   v("languageVariable", languageVariable);
   v("msgPanel", msgPanel);
   v("shareBtn", shareBtn);
+  v("priceList", priceList);
+  v("backgroundsList", backgroundsList);
   v("bestSellerList", bestSellerList);
   v("userGeneratedList", userGeneratedList);
   v("ownList", ownList);
+  v("loginBtn", loginBtn);
+  v("myRackBtn", myRackBtn);
+  v("logoutBtn", logoutBtn);
+  v("saveInput", saveInput);
+  v("btnSaveInactive", btnSaveInactive);
+  v("btnSaveActive", btnSaveActive);
+  v("saveInput2", saveInput2);
+  v("btnSaveInactive2", btnSaveInactive2);
+  v("btnSaveActive2", btnSaveActive2);
+  v("overwriteSaveDialog", overwriteSaveDialog);
+  v("overwriteSaveDialog2", overwriteSaveDialog2);
+  v("deleteConfigDialog", deleteConfigDialog);
+  v("loginPanel", loginPanel);
+  v("loginPanel2", loginPanel2);
+  v("registerPanel", registerPanel);
+  v("btnUndo", btnUndo);
+  v("btnRedo", btnRedo);
+  v("btnClear", btnClear);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
+  FieldsOfBuilds(v);
+  v("buildTotalText", buildTotalText);
+  v("priceListTotalText", priceListTotalText);
+  v("currencyCodeText", currencyCodeText);
 }
 
 scooter::UserSettings& UIManager::UserSettings() {
@@ -52,15 +118,16 @@ scooter::UserSettings& UIManager::UserSettings() {
 void UIManager::Start() {
   for (auto& list : {bestSellerList, userGeneratedList, ownList})
     if (list && list->GetChild(0)) list->GetChild(0)->SetActive(false);
+  ShowAvailable(btnRedo, false);
+  ShowAvailable(btnUndo, false);
   if (!mainCamera && scene()) mainCamera = scene()->FindDeep("Main Camera");
 
   if (SaveLoad::LoadFromFile(userSettings, SaveLoad::SettingsFilename)) {
-    Log::Info("UIManager: settings loaded; the currency text comes with the price list");
+    UpdateDeterminedCurrencyText();
     SetShown(tutorialPanel, false);
   } else {
     userSettings = std::make_shared<scooter::UserSettings>();
-    Log::Info("UIManager: first run; the device currency comes with the price list, " +
-              userSettings->currencyCode + " until then");
+    UpdateISOCurrencySymbol();
     SetShown(tutorialPanel, true);
   }
 }
@@ -83,8 +150,11 @@ void UIManager::Update() {
 }
 
 void UIManager::PlaceBanner(float y) {
-  // The banner is a plain node until the widget toolkit gives it a rect.
-  if (msgPanel) msgPanel->SetLocalPosition({0, y, 0});
+  if (!msgPanel) return;
+  if (auto* rect = msgPanel->GetComponent<engine::RectTransform>())
+    rect->SetAnchoredPosition({0, y});
+  else
+    msgPanel->SetLocalPosition({0, y, 0});
 }
 
 void UIManager::ShowMessage(const std::string& msg, float time) {
@@ -107,6 +177,8 @@ void UIManager::ShowNextMsg() {
   msgTimer = next.showTime;
   animTimer = next.showTime;
   shownText_ = next.text;
+  if (engine::Node* label = msgPanel ? msgPanel->FindDeep("Txt_Msg") : nullptr)
+    if (auto* text = label->GetComponent<engine::Text>()) text->text = next.text;
   PlaceBanner(200);
   Log::Info("Message: " + next.text);
 }
@@ -133,28 +205,88 @@ void UIManager::ShowStartLoadingPanel() { SetShown(startLoadingPanel, true); }
 void UIManager::HideStartLoadingPanel() { SetShown(startLoadingPanel, false); }
 
 void UIManager::SetupUI() {
-  Log::Info("UIManager.SetupUI(): the category tabs and product buttons are not built yet");
+  GanerateCategories();
   UpdatePriceList();
 }
 
-void UIManager::UpdatePriceList() {
-  Log::Info("UIManager.UpdatePriceList(): the price list is not built yet");
+std::vector<BtnChangeProduct*> UIManager::ProductButtons() const {
+  if (!partsPanel) return {};
+  return partsPanel->GetComponentsInChildren<BtnChangeProduct>(true);
 }
 
 void UIManager::UpdateActiveProducts() {
-  Log::Info("UIManager.UpdateActiveProducts(): there are no product buttons yet");
+  Log::Info("UIManager.UpdateActiveProducts()");
+  auto* pm = ProductsManager::Instance();
+  for (BtnChangeProduct* btn : ProductButtons()) {
+    if (btn->isActive) btn->SetActive(false);
+    if (!pm) continue;
+    for (auto& selected : pm->selectedProducts) {
+      if (!selected || !btn->product || selected->id != btn->product->id) continue;
+      btn->SetActive(true);
+      // button, list content, viewport, scroll view, category panel
+      engine::Node* categoryPanel = btn->node();
+      for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
+      if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), selected);
+    }
+  }
+  UpdateUndoRedoBtns();
 }
 
 void UIManager::ResetActiveProducts() {
-  Log::Info("UIManager.ResetActiveProducts(): there are no product buttons yet");
+  Log::Info("UIManager.ResetActiveProducts()");
+  BtnShowOptions::Hide();
+  for (BtnChangeProduct* btn : ProductButtons()) {
+    btn->ResetButton();
+    btn->SetActive(btn->resetProduct);
+  }
+  auto* builder = ScooterBuilder::Instance();
+  UpdateIncompleteStatus(builder && builder->CheckIfCurBuildCompleted());
+}
+
+void UIManager::UpdateUndoRedoBtns() {
+  auto* pm = ProductsManager::Instance();
+  if (!pm) return;
+  const int actions = static_cast<int>(pm->lastUserActions.size());
+  ShowAvailable(btnRedo, pm->undoIndex >= 2 && actions > 0);
+  ShowAvailable(btnUndo, pm->undoIndex <= actions && actions > 0);
+  ShowAvailable(btnClear, !pm->selectedProducts.empty());
 }
 
 void UIManager::ResetUndoRedoTrash() {
-  Log::Info("UIManager.ResetUndoRedoTrash(): there are no undo, redo and clear buttons yet");
+  Log::Info("UIManager.ResetUndoRedoTrash()");
+  UpdateUndoRedoBtns();
+}
+
+void UIManager::BtnUndo() {
+  if (auto* pm = ProductsManager::Instance()) pm->DoUndo();
+  UpdateActiveProducts();
+  engine::Analytics::LogEvent("btn_undo");
+}
+
+void UIManager::BtnRedo() {
+  if (auto* pm = ProductsManager::Instance()) pm->DoRedo();
+  UpdateActiveProducts();
+  engine::Analytics::LogEvent("btn_redo");
 }
 
 void UIManager::SwitchToPartsTab() {
-  Log::Info("UIManager.SwitchToPartsTab(): there are no tabs yet");
+  Log::Info("UIManager.SwitchToPartsTab()");
+  if (partsTabToResetAR) partsTabToResetAR->Onclick();
+}
+
+void UIManager::LockCameraView() {
+  Log::Info("LockCameraView()");
+  Log::Info("UIManager.LockCameraView(): the orbit camera is not built yet");
+}
+
+void UIManager::UnlockCameraView() {
+  Log::Info("UnlockCameraView()");
+  Log::Info("UIManager.UnlockCameraView(): the orbit camera is not built yet");
+}
+
+void UIManager::ResetCameraPos() {
+  Log::Info("UIManager.ResetCameraPos(): the orbit camera is not built yet");
+  engine::Analytics::LogEvent("reset_camera");
 }
 
 void UIManager::UpdateIncompleteStatus(bool complete) {
@@ -169,5 +301,387 @@ void UIManager::UpdateIncompleteStatus(bool complete) {
 }
 
 void UIManager::ShowOfferToShare() { SetShown(offerToShare, true); }
+
+// --- the part picker
+
+namespace {
+engine::Node* ChildAt(engine::Node* n, const char* path) { return n ? n->Find(path) : nullptr; }
+
+// A copy of `original` appended under its own parent at scale 1.
+engine::Node* CopyBeside(engine::Node& original) {
+  engine::Node* copy = engine::Instantiate(original, original.parent());
+  copy->SetLocalScale({1, 1, 1});
+  return copy;
+}
+
+engine::Text* Label(engine::Node* n, const char* name) {
+  engine::Node* child = n ? n->FindChild(name) : nullptr;
+  return child ? child->GetComponent<engine::Text>() : nullptr;
+}
+}  // namespace
+
+void UIManager::GanerateCategories() {
+  Log::Info("GanerateCategories()");
+  ServerAPI* api = ServerAPI::Instance();
+  ProductsManager* selection = ProductsManager::Instance();
+  engine::Node* tabTemplate = categoryBtnsParent ? categoryBtnsParent->GetChild(0) : nullptr;
+  engine::Node* panelTemplate = categoryPanelsParent ? categoryPanelsParent->GetChild(0) : nullptr;
+  if (!api || !tabTemplate || !panelTemplate) {
+    Log::Error("GanerateCategories: the catalogue or the tab and panel templates are missing");
+    return;
+  }
+  tabTemplate->SetActive(true);
+  panelTemplate->SetActive(true);
+  const auto& categories = api->allCategories;
+  for (auto c = categories.rbegin(); c != categories.rend(); ++c) {
+    const std::shared_ptr<Category>& category = *c;
+    if (selection) selection->CompatibilityUpdateNeeded()[category->id] = false;
+
+    engine::Node* tab = CopyBeside(*tabTemplate);
+    auto* tabButton = tab->GetComponent<BtnShowCategory>();
+    if (tabButton) tabButton->SetName(GetCategoryFormatedName(category->name));
+
+    engine::Node* panel = CopyBeside(*panelTemplate);
+    if (auto* rect = panel->GetComponent<engine::RectTransform>()) {
+      rect->SetOffsetMin({0, 0});
+      rect->SetOffsetMax({0, 0});
+    }
+    engine::Node* list = ChildAt(panel, "Scroll View/Viewport/Content");
+    engine::Node* resetCard = list ? list->GetChild(0) : nullptr;
+    engine::Node* cardTemplate = list ? list->GetChild(1) : nullptr;
+    if (!resetCard || !cardTemplate) {
+      Log::Error("GanerateCategories: the panel template has no reset card and card template");
+      continue;
+    }
+    if (auto* reset = resetCard->GetComponent<BtnChangeProduct>()) reset->catId = category->id;
+    cardTemplate->SetActive(true);
+
+    std::vector<int> brandIds;
+    int withModel = 0;
+    std::shared_ptr<Product> firstPictured;
+    for (const auto& product : api->allProducts) {
+      if (product->category != category->id) continue;
+      engine::Node* card = CopyBeside(*cardTemplate);
+      if (auto* button = card->GetComponent<BtnChangeProduct>()) button->SetProduct(product);
+      if (std::find(brandIds.begin(), brandIds.end(), product->brand_id) == brandIds.end())
+        brandIds.push_back(product->brand_id);
+      if (product->hasModel) ++withModel;
+      if (product->primary_image != "null") {
+        if (auto* picture = card->GetComponentInChildren<LoadImage>(true)) picture->Init(product);
+        if (!firstPictured) firstPictured = product;
+      }
+    }
+    cardTemplate->SetActive(false);
+
+    GenerateBrandsList(brandIds,
+                       ChildAt(panel, "Panel_BrandDropdown/Scroll View/Viewport/Content"));
+    auto colours = api->allColors.find(category->id);
+    GenerateColorList(
+        colours != api->allColors.end() ? colours->second : std::vector<std::string>{},
+        ChildAt(panel, "Panel_ColorDropdown/Scroll View/Viewport/Content"));
+
+    if (tabButton) {
+      tabButton->catPanel = panel;
+      tabButton->category = category;
+    }
+    // The tab's icon is the first pictured product of its category.
+    if (auto* icon = tab->GetComponentInChildren<LoadImage>(true); icon && firstPictured)
+      icon->Init(firstPictured);
+    panel->SetActive(false);
+
+    if (withModel > 0) tab->SetAsFirstSibling();
+    // The card template goes first in every list, so the filters start at the reset card.
+    cardTemplate->SetAsFirstSibling();
+    if (compatibilityUpdateMessage) compatibilityUpdateMessage->SetAsLastSibling();
+  }
+  if (engine::Node* first = categoryBtnsParent->GetChild(0))
+    if (auto* tab = first->GetComponent<BtnShowCategory>()) tab->Onclick();
+  tabTemplate->SetActive(false);
+  panelTemplate->SetActive(false);
+}
+
+void UIManager::UpdateOptionPanel(engine::Node* optionPanel,
+                                  const std::shared_ptr<Product>& product) {
+  if (!optionPanel) return;
+  engine::Node* toggle =
+      optionPanel->parent() ? optionPanel->parent()->Find("Panel_FiltersAndOptions/Btn_ShowOptions")
+                            : nullptr;
+  const auto& option = product ? product->colorSizeOption : nullptr;
+  if (!product || product->id == 0 || !option || !option->HasMoreThanOneOption()) {
+    if (toggle) toggle->SetActive(false);
+    optionPanel->SetActive(false);
+    return;
+  }
+  optionPanel->SetActive(true);
+  if (toggle) {
+    toggle->SetActive(true);
+    if (engine::Text* caption = Label(toggle, "Text_TMP")) caption->SetText(option->name);
+  }
+  engine::Node* list = optionPanel->GetChild(0);
+  list = list ? list->FindChild("Scroll View") : nullptr;
+  list = list ? list->GetChild(0) : nullptr;
+  list = list ? list->GetChild(0) : nullptr;
+  engine::Node* entryTemplate = list ? list->GetChild(0) : nullptr;
+  if (!entryTemplate) return;
+  for (int i = list->childCount() - 1; i >= 1; --i) engine::DestroyImmediate(list->GetChild(i));
+  entryTemplate->SetActive(true);
+  for (const auto& value : option->values) {
+    if (value->sku == "null") continue;
+    engine::Node* entry = CopyBeside(*entryTemplate);
+    if (engine::Text* name = Label(entry, "Text")) name->SetText(value->name);
+    if (auto* chip = entry->GetComponent<BtnChangeProductColor>()) {
+      chip->catId = product->category;
+      chip->colorOptionValue = value;
+    }
+    if (auto* look = entry->GetComponent<BtnChangeProductOption>())
+      look->SetActive(product->selOptionValue == value);
+  }
+  entryTemplate->SetActive(false);
+}
+
+void UIManager::GenerateBrandsList(const std::vector<int>& brandIds, engine::Node* panel) {
+  engine::Node* entryTemplate = panel ? panel->GetChild(0) : nullptr;
+  ServerAPI* api = ServerAPI::Instance();
+  if (!entryTemplate || !api) return;
+  std::vector<std::shared_ptr<Brand>> brands;
+  for (int id : brandIds) brands.push_back(api->GetBrand(id));
+  std::stable_sort(brands.begin(), brands.end(), [](const auto& a, const auto& b) {
+    return engine::Collation::Less(a->name, b->name);
+  });
+  entryTemplate->SetActive(true);
+  for (const auto& brand : brands) {
+    engine::Node* entry = CopyBeside(*entryTemplate);
+    if (auto* button = entry->GetComponent<BtnAddBrandToFilter>()) button->brand = brand;
+    if (engine::Text* name = Label(entry, "Text_TMP")) name->SetText(brand->name);
+  }
+  entryTemplate->SetActive(false);
+}
+
+void UIManager::GenerateColorList(const std::vector<std::string>& colors, engine::Node* panel) {
+  engine::Node* entryTemplate = panel ? panel->GetChild(0) : nullptr;
+  if (!entryTemplate) return;
+  entryTemplate->SetActive(true);
+  for (const auto& colour : colors) {
+    engine::Node* entry = CopyBeside(*entryTemplate);
+    if (auto* button = entry->GetComponent<BtnAddColorToFilter>()) button->SetData(colour);
+  }
+  entryTemplate->SetActive(false);
+}
+
+BtnShowCategory* UIManager::CategoryTab(int categoryId) const {
+  if (!categoryBtnsParent) return nullptr;
+  for (auto& child : categoryBtnsParent->children())
+    if (auto* tab = child->GetComponent<BtnShowCategory>();
+        tab && tab->category && tab->category->id == categoryId)
+      return tab;
+  return nullptr;
+}
+
+void UIManager::UpdateCategoryCompality(int categoryId) {
+  if (BtnShowCategory* tab = CategoryTab(categoryId); tab && tab->catPanel) {
+    for (BtnChangeProduct* card : tab->catPanel->GetComponentsInChildren<BtnChangeProduct>(true)) {
+      if (card->resetProduct) continue;
+      if (card->product && card->product->is_compatible)
+        card->ResetButton();
+      else
+        card->SetDisabled("Incompatible");
+    }
+  }
+  Log::Info("Compatibility Update Ended");
+  ProductsManager* selection = ProductsManager::Instance();
+  if (!selection) return;
+  auto& stale = selection->CompatibilityUpdateNeeded();
+  if (auto it = stale.find(categoryId); it != stale.end() && it->second) {
+    SetCompatibilityUpdateVisibility(false, categoryId);
+    it->second = false;
+  }
+}
+
+void UIManager::SetCompatibilityUpdateVisibility(bool b, int /*catID*/) {
+  compatibilityrequestsCount += b ? 1 : -1;
+  SetShown(compatibilityUpdateMessage, compatibilityrequestsCount > 0);
+}
+
+std::string UIManager::GetCategoryFormatedName(const std::string& name) {
+  static const std::map<std::string, std::string> singular = {
+      {"Decks", "Deck"}, {"Headsets", "Headset"}, {"Forks", "Fork"},
+      {"Bars", "Bar"},   {"Clamps", "Clamp"},
+  };
+  auto it = singular.find(name);
+  return it != singular.end() ? it->second : name;
+}
+
+// --- accounts
+
+void UIManager::BtnLogin() {
+  auto field = [this](const char* name) -> std::string {
+    engine::Node* node =
+        loginPanel ? loginPanel->Find(std::string("Panel_LoginForm/") + name) : nullptr;
+    auto* input = node ? node->GetComponent<engine::InputField>() : nullptr;
+    return input ? input->text() : std::string();
+  };
+  if (auto* api = ServerAPI::Instance())
+    api->LoginRequest(field("InputField_Username"), field("InputField_Password"));
+  ShowLoadingBarForLogin();
+}
+
+void UIManager::SwitchLoginToMyRackBtn() {
+  SetShown(loginBtn, false);
+  SetShown(myRackBtn, true);
+  SetShown(logoutBtn, true);
+  // The own builds are on their way: "loading" instead of "no saves" in their list.
+  engine::Node* listRoot = ownList.get();
+  for (int i = 0; i < 3 && listRoot; ++i) listRoot = listRoot->parent();
+  if (listRoot) {
+    if (engine::Node* none = listRoot->FindDeep("Txt_NoSaves")) none->SetActive(false);
+    if (engine::Node* loading = listRoot->FindDeep("Txt_LoadingSaves")) loading->SetActive(true);
+  }
+}
+
+void UIManager::Logout() {
+  SetShown(loginBtn, true);
+  SetShown(myRackBtn, false);
+  SetShown(logoutBtn, false);
+}
+
+void UIManager::HideLoginPanel() { SetShown(loginPanel, false); }
+void UIManager::HideloginOrRegisterPanel() { SetShown(panel_LoginOrRegister, false); }
+void UIManager::HideRegisterPanel() { SetShown(registerPanel, false); }
+
+// --- the price list and the currency
+
+namespace {
+void SetLabel(engine::Text* label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+}  // namespace
+
+void UIManager::UpdatePriceList() {
+  Log::Info("UpdatePriceList()");
+  if (!priceList) return;
+  // Rows go at the end of the frame; hidden now, so the old and new rows never show together.
+  for (int i = priceList->childCount() - 1; i >= 2; --i) {
+    engine::Node* row = priceList->GetChild(i);
+    row->SetActive(false);
+    engine::Destroy(row);
+  }
+  ServerAPI* api = ServerAPI::Instance();
+  engine::Node* rowTemplate = priceList->GetChild(1);
+  if (!api || api->allCategories.empty() || !rowTemplate) return;
+  ProductsManager* selection = ProductsManager::Instance();
+  std::shared_ptr<Configuration> complete = selection ? selection->completeScooter : nullptr;
+  const std::string& currency = UserSettings().currencyCode;
+
+  float total = 0;
+  std::string token;
+  auto add = [&](const std::optional<ProductPrice>& price) {
+    if (!price) return;
+    total += price->amount;
+    if (token.empty()) token = price->currency_token;
+  };
+  if (complete) add(ShownPrice::Of(*complete, currency));
+
+  for (auto& category : api->allCategories) {
+    std::shared_ptr<Product> product =
+        selection ? selection->GetSelectedProductByCatID(category->id) : nullptr;
+    // The complete scooter's own parts are in its price; they offer "Add" like empty rows.
+    if (product && selection->IsPartOfComplete(product->id)) product = nullptr;
+    AddPriceRow(*rowTemplate, category->id, category->name, product);
+    if (product) add(ShownPrice::Of(*product, currency));
+  }
+  rowTemplate->SetActive(false);
+
+  if (token.empty()) token = ShownPrice::TokenOf(api->allProducts, currency);
+  const std::string totalText = ShownPrice::Format({total, token, currency});
+  SetLabel(buildTotalText.get(), "Your build \u00B7 " + totalText);
+  SetLabel(priceListTotalText.get(), totalText);
+  SetLabel(currencyCodeText.get(), currency);
+}
+
+void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
+                            const std::string& categoryName,
+                            const std::shared_ptr<Product>& product) {
+  rowTemplate.SetActive(true);
+  engine::Node* row = CopyBeside(rowTemplate);
+  const std::string name = GetCategoryFormatedName(categoryName);
+  SetLabel(Label(row, "Txt_Part"), name);
+  engine::Node* nameNode = row->FindChild("Txt_Name");
+  SetLabel(Label(row, "Txt_Name"), "");
+  engine::Node* addControl = nameNode ? nameNode->GetChild(0) : nullptr;
+  if (addControl) {
+    addControl->SetActive(false);
+    if (auto* add = addControl->GetComponent<BtnAddProductFromCategory>())
+      add->btnShowCategory = CategoryTab(categoryId);
+  }
+  engine::Node* remove = row->FindChild("Panel_Remove");
+  if (remove) remove->SetActive(false);
+
+  if (!product) {
+    if (addControl) {
+      addControl->SetActive(true);
+      if (engine::Node* label = addControl->GetChild(0))
+        SetLabel(label->GetComponent<engine::Text>(), "Add " + name);
+    }
+    return;
+  }
+  SetLabel(Label(row, "Txt_Name"), product->name);
+  SetLabel(Label(row, "Txt_Variant"),
+           product->selOptionValue ? product->selOptionValue->name : std::string());
+  auto price = ShownPrice::Of(*product, UserSettings().currencyCode);
+  SetLabel(Label(row, "Txt_Price"), price ? ShownPrice::Format(*price) : "Price on request");
+  if (remove) {
+    remove->SetActive(true);
+    if (auto* button = remove->GetComponentInChildren<engine::Button>(true)) {
+      button->onClick.RemoveAllListeners();
+      button->onClick.AddListener([this, product] { RemoveFromPriceList(product); });
+    }
+  }
+}
+
+void UIManager::RemoveFromPriceList(const std::shared_ptr<Product>& product) {
+  if (auto* selection = ProductsManager::Instance()) selection->ResetProduct(product->category);
+  for (BtnChangeProduct* card : ProductButtons()) {
+    if (!card->resetProduct || card->catId != product->category) continue;
+    card->DeactivateSiblings();
+    engine::Node* categoryPanel = card->node();
+    for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
+    if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), card->product);
+    break;
+  }
+}
+
+void UIManager::UpdateISOCurrencySymbol() {
+  scooter::UserSettings& settings = UserSettings();
+  settings.currencyCode = "AUD";
+  engine::AndroidBridge& bridge = engine::AndroidBridge::Instance();
+  engine::JavaResult locale = bridge.CallStatic("java.util.Locale", "getDefault");
+  engine::JavaResult currency =
+      locale.ok() ? bridge.CallStatic("java.util.Currency", "getInstance", {locale.value}) : locale;
+  engine::JavaResult code = currency.ok() ? bridge.Call(currency.AsObject(), "toString") : currency;
+  if (!code.ok()) {
+    Log::Warning("UpdateISOCurrencySymbol: the device's locale has no currency (" + code.exception +
+                 "); AUD");
+  } else if (std::find(availableCurrencies.begin(), availableCurrencies.end(), code.AsString()) !=
+             availableCurrencies.end()) {
+    settings.currencyCode = code.AsString();
+  }
+  UpdateDeterminedCurrencyText();
+}
+
+void UIManager::UpdateDeterminedCurrencyText() {
+  if (currencyDeterminedText)
+    currencyDeterminedText->SetText("Your currency is set to " + UserSettings().currencyCode +
+                                    ".\nDo you want to change it?");
+}
+
+void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
+  scooter::UserSettings& settings = UserSettings();
+  settings.currencyCode = currencyCode;
+  settings.currencySubmited = true;
+  SaveLoad::SaveToFile(settings, SaveLoad::SettingsFilename);
+  UpdateDeterminedCurrencyText();
+  UpdatePriceList();
+  BtnChangeProduct::UpdateAllPrices(currencyCode);
+}
 
 }  // namespace scooter

@@ -1,9 +1,17 @@
 #include "view/ARManager.h"
 
+#include <cmath>
+
+#include "engine/core/Input.h"
 #include "engine/device/Analytics.h"
+#include "engine/device/Application.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/render/Camera.h"
+#include "view/TwoFingerTwist.h"
 
 namespace scooter {
+
+using engine::Input;
 
 ARManager::ARManager() { mInstance = this; }
 
@@ -28,11 +36,17 @@ void Show(const std::vector<engine::Ptr<engine::Node>>& nodes, bool shown) {
   for (auto& n : nodes)
     if (n) n->SetActive(shown);
 }
+
+bool PrimaryPointerPressed() {
+  if (Input::GetMouseButtonDown(0)) return true;
+  return Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began;
+}
 }  // namespace
 
 void ARManager::SwitchToARMode() {
   arMode = true;
   moveMode = true;
+  engine::Application::SetScreenNeverSleeps(true);
   Show(arUI, true);
   Show(normalUI, false);
   Show(normalObjects, false);
@@ -53,6 +67,34 @@ void ARManager::SwitchToNormalMode() {
     movableObject->SetPosition({0, 0, 0});
     movableObject->SetRotation(engine::math::Identity());
   }
+}
+
+void ARManager::Update() {
+  if (!arMode) return;
+  if (moveMode) {
+    PlaceObj(engine::Vector2(std::floor(Input::screenWidth() / 2.0f),
+                             std::floor(Input::screenHeight() / 2.0f)));
+    if (tapToPlaceImage && !tapToPlaceImage->activeSelf()) tapToPlaceImage->SetActive(true);
+    if (PrimaryPointerPressed()) {
+      moveMode = false;
+      if (tapToPlaceImage) tapToPlaceImage->SetActive(false);
+    }
+  }
+  if (Input::touchCount() == 2) UpdateRotation();
+}
+
+void ARManager::PlaceObj(const engine::Vector2& screenPos) {
+  engine::Camera* camera = engine::Camera::main();
+  float yaw = (camera ? camera->node()->eulerAngles().y : 0.0f) + 90.0f;
+  if (yaw >= 360.0f) yaw -= 360.0f;
+  if (!raycastManager || !movableObject) return;
+  if (!raycastManager->Raycast(screenPos, hitResults, engine::TrackableType::All)) return;
+  movableObject->SetPosition(hitResults.front().position);
+  movableObject->SetEulerAngles({0.0f, yaw, 0.0f});
+}
+
+void ARManager::UpdateRotation() {
+  if (movableObject) TwoFingerTwist::Apply(*movableObject, t0InitPos, t1InitPos);
 }
 
 }  // namespace scooter

@@ -12,10 +12,7 @@
 namespace scooter {
 
 // Switches between the normal 3D view and the AR view, in which the build root stands on a
-// detected surface.
-//
-// In this build only the mode switches exist; placing the build at the screen centre and
-// the two-finger twist come with the AR view.
+// detected surface: it follows the screen centre until a tap fixes it, and two fingers twist it.
 class ARManager : public engine::Component {
   ENGINE_COMPONENT(ARManager)
  public:
@@ -39,8 +36,15 @@ class ARManager : public engine::Component {
   void SwitchToARMode();
   void SwitchToNormalMode();
   void BtnChangePosition() { moveMode = true; }
+  // Stands the build on the surface under a screen point (pixels), a quarter turn from the
+  // camera's heading; nothing changes when no surface is there.
+  void PlaceObj(const engine::Vector2& screenPos);
+  void UpdateRotation();
 
   void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void Update() override;
 
  private:
   static inline ARManager* mInstance = nullptr;

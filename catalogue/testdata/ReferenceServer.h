@@ -51,6 +51,8 @@ class ReferenceServer {
 
   // The base address, scheme and host, without a trailing "/".
   const std::string& url() const { return url_; }
+  // The database, for what the operator commands set (the promotion, the build of the week).
+  server::Storage& storage() { return *storage_; }
 
  private:
   std::string dir_, url_;

@@ -30,10 +30,15 @@ class Application {
 
   static bool isEditor() { return false; }
 
+  // Keeps the screen from dimming or sleeping (AR); the window applies it each frame.
+  static void SetScreenNeverSleeps(bool never) { screenNeverSleeps_ = never; }
+  static bool screenNeverSleeps() { return screenNeverSleeps_; }
+
  private:
   static inline std::string persistent_;
   static inline std::string data_;
   static inline bool quitRequested_ = false;
+  static inline bool screenNeverSleeps_ = false;
 };
 
 }  // namespace engine

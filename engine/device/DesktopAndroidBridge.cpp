@@ -121,7 +121,31 @@ std::string DesktopAndroidBridge::ShareFile(const std::string& path) {
     return "";
   }
   Log::Info("Shared " + copy);
-  UrlOpener::OpenFile(copy);
+  // The desktop's share sheet: the folder of shared pictures, to attach or send from there.
+  UrlOpener::OpenFolder(sharedFolder());
+  return copy;
+}
+
+std::string DesktopAndroidBridge::picturesFolder() {
+  const char* xdg = std::getenv("XDG_PICTURES_DIR");
+  std::string base;
+  if (xdg && *xdg) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = Files::Combine(home && *home ? home : ".", "Pictures");
+  }
+  return Files::Combine(base, "Scooter configurator");
+}
+
+std::string DesktopAndroidBridge::ScanToPictures(const std::string& path) {
+  auto bytes = Files::ReadAllBytes(path);
+  std::string copy = Files::Combine(picturesFolder(), Files::FileName(path));
+  if (!bytes || !Files::WriteAllBytes(copy, *bytes)) {
+    Log::Error("Gallery scan: could not copy " + path + " to " + copy);
+    return "";
+  }
+  Log::Info("Gallery scan: " + copy);
   return copy;
 }
 
@@ -327,7 +351,7 @@ JavaResult DesktopAndroidBridge::Call(const std::shared_ptr<JavaObject>& target,
       std::string path = PathArg(args, 1);
       if (!ObjectArg(args, 0, kActivity) || path.empty())
         return JavaResult::Throw("java.lang.NullPointerException");
-      Log::Info("Gallery scan (the desktop has no gallery): " + path);
+      if (ScanToPictures(path).empty()) return JavaResult::Throw("java.io.IOException: " + path);
       return JavaResult::Of(std::monostate{});
     }
     if (imagePlugin && (method == "shareThisImage" || method == "shareThisVideo")) {

@@ -25,16 +25,16 @@ namespace engine {
 //                               getUriForFile(context, "<package>.fileprovider", file) for
 //                               files inside the persistent-data folder
 //   startActivity               a send of a file (directly or through a chooser) is the desktop
-//                               share: the file is copied into <persistent-data>/Shared and the
-//                               copy opened in the image viewer; a view of an address opens it
+//                               share: the file is copied into <persistent-data>/Shared and that
+//                               folder opened in the file manager; a view of an address opens it
 //   com.tessaro.tessaroplugins.SharePlugin
-//                               scanToGallery: there is no gallery; the file is logged
+//                               scanToGallery: copies the file into the pictures folder
 //   com.tessaro.marlow.openimgplugin.Bridge
 //                               shareThisImage / shareThisVideo: the desktop share;
 //                               openThisImage / openThisVideo: the system viewer;
 //                               getImageThumbnail: the picture's own bytes (no scaling here);
 //                               getVideoThumbnail: unsupported (IOException);
-//                               scanToGallery: logged
+//                               scanToGallery: as the share plug-in
 class DesktopAndroidBridge : public AndroidBridge {
  public:
   static constexpr const char* kDefaultPackage = "scooter.configurator";
@@ -52,6 +52,10 @@ class DesktopAndroidBridge : public AndroidBridge {
   // The desktop share of a file: the path of its copy in the "Shared" folder, or empty.
   std::string ShareFile(const std::string& path);
   static std::string sharedFolder();
+  // The desktop's gallery: the copy of `path` in the pictures folder, or empty.
+  std::string ScanToPictures(const std::string& path);
+  // $XDG_PICTURES_DIR (else ~/Pictures) / "Scooter configurator".
+  static std::string picturesFolder();
 
  private:
   JavaResult StartActivity(const std::shared_ptr<JavaObject>& intent);

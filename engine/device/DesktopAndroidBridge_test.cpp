@@ -26,6 +26,7 @@ class BridgeTest : public ::testing::Test {
     char tmpl[] = "/tmp/bridge_test_XXXXXX";
     dir_ = mkdtemp(tmpl);
     Application::SetPersistentDataPath(dir_);
+    setenv("XDG_PICTURES_DIR", Files::Combine(dir_, "Pictures").c_str(), 1);
     // The system's opener is the one thing this machine cannot show; record what it is given.
     UrlOpener::SetHandler([this](const std::string& target) {
       opened_.push_back(target);
@@ -34,6 +35,7 @@ class BridgeTest : public ::testing::Test {
   }
   void TearDown() override {
     UrlOpener::SetHandler({});
+    unsetenv("XDG_PICTURES_DIR");
     DeviceLocale::Set("");
     Application::SetPersistentDataPath("");
     Application::ResetQuit();
@@ -88,7 +90,8 @@ TEST_F(BridgeTest, ShareSequenceLandsInTheDesktopShare) {
   auto shared = SharedFiles();
   ASSERT_EQ(shared.size(), 1u);
   EXPECT_EQ(Files::ReadAllBytes(shared[0]), "first picture");
-  EXPECT_EQ(opened_, shared);  // the copy is shown in the image viewer
+  // The folder of shared pictures is opened, to send the copy from there.
+  EXPECT_EQ(opened_, std::vector<std::string>{DesktopAndroidBridge::sharedFolder()});
 
   // A second share overwrites the temporary file and offers the second picture.
   ASSERT_TRUE(Files::WriteAllBytes(Files::Combine(dir_, "tmpFile.jpg"), "second picture"));
@@ -96,7 +99,7 @@ TEST_F(BridgeTest, ShareSequenceLandsInTheDesktopShare) {
   shared = SharedFiles();
   ASSERT_EQ(shared.size(), 2u);
   EXPECT_EQ(opened_.size(), 2u);
-  EXPECT_EQ(Files::ReadAllBytes(opened_[1]), "second picture");
+  EXPECT_EQ(Files::ReadAllBytes(shared[1]), "second picture");
 }
 
 TEST_F(BridgeTest, FileProviderServesOnlyItsAuthorityAndFolder) {
@@ -162,7 +165,8 @@ TEST_F(BridgeTest, ThePlugInsMapToDesktopActions) {
 
   EXPECT_TRUE(bridge_.Call(plugin, "shareThisImage", {activity, picture}).ok());
   ASSERT_EQ(SharedFiles().size(), 1u);
-  EXPECT_EQ(opened_.back(), SharedFiles()[0]);
+  EXPECT_EQ(Files::ReadAllBytes(SharedFiles()[0]), "JPEG");
+  EXPECT_EQ(opened_.back(), DesktopAndroidBridge::sharedFolder());
 
   auto thumb = bridge_.Call(plugin, "getImageThumbnail", {picture});
   ASSERT_TRUE(thumb.ok());
@@ -173,10 +177,17 @@ TEST_F(BridgeTest, ThePlugInsMapToDesktopActions) {
       bridge_
           .Call(plugin, "openThisVideo", {activity, Files::Combine(dir_, "x.mp4"), std::string("")})
           .ok());
+  // The gallery of the desktop is the pictures folder: a scan puts a copy there.
+  std::string inGallery = Files::Combine(dir_, "Pictures/Scooter configurator/20260501101010000.jpg");
   EXPECT_TRUE(bridge_.Call(plugin, "scanToGallery", {activity, picture}).ok());
+  EXPECT_EQ(Files::ReadAllBytes(inGallery), "JPEG");
+  Files::Delete(inGallery);
 
   auto sharePlugin = bridge_.NewObject("com.tessaro.tessaroplugins.SharePlugin").AsObject();
   EXPECT_TRUE(bridge_.Call(sharePlugin, "scanToGallery", {activity, picture}).ok());
+  EXPECT_EQ(Files::ReadAllBytes(inGallery), "JPEG");
+  EXPECT_FALSE(
+      bridge_.Call(sharePlugin, "scanToGallery", {activity, Files::Combine(dir_, "none.jpg")}).ok());
   EXPECT_FALSE(bridge_.Call(sharePlugin, "shareThisImage", {activity, picture}).ok());
 }
 

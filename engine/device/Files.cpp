@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -27,11 +29,21 @@ bool Files::DirectoryExists(const std::string& path) {
 }
 
 std::optional<std::string> Files::ReadAllBytes(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return ReadAllBytes(path, std::string::npos);
+}
+
+std::optional<std::string> Files::ReadAllBytes(const std::string& path, size_t maxBytes) {
+  // A bounded read never waits on a pipe that no one writes.
+  const bool bounded = maxBytes != std::string::npos;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (bounded ? O_NONBLOCK : 0));
   if (fd < 0) return std::nullopt;
   std::string out;
   char buf[65536];
   for (;;) {
+    if (out.size() > maxBytes) {
+      ::close(fd);
+      return std::nullopt;
+    }
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -42,6 +54,7 @@ std::optional<std::string> Files::ReadAllBytes(const std::string& path) {
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
+  if (out.size() > maxBytes) return std::nullopt;
   return out;
 }
 
@@ -76,6 +89,26 @@ bool Files::WriteAllBytes(const std::string& path, std::string_view bytes) {
   Log::Error("Cannot write " + path + ": " + std::strerror(errno));
   ::unlink(tmp.c_str());
   return false;
+}
+
+int Files::RemoveStaleTemporaries(const std::string& path) {
+  // Temporary names are path + ".tmp" + writer's process id + "_" + a counter.
+  const std::string prefix = FileName(path) + ".tmp";
+  std::string dir = DirectoryName(path);
+  std::error_code ec;
+  int removed = 0;
+  for (const auto& entry : fs::directory_iterator(dir.empty() ? "." : dir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string_view rest = std::string_view(name).substr(prefix.size());
+    long pid = 0;
+    auto r = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (r.ec != std::errc() || r.ptr == rest.data() || *r.ptr != '_' || pid <= 0) continue;
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code rm;
+    if (entry.is_regular_file(rm) && fs::remove(entry.path(), rm)) ++removed;
+  }
+  return removed;
 }
 
 bool Files::AppendAllText(const std::string& path, std::string_view text) {

@@ -81,6 +81,17 @@ bool UrlOpener::OpenFile(std::string_view path) {
   return Launch(p[0] == '-' ? "./" + p : p);
 }
 
+bool UrlOpener::OpenFolder(std::string_view path) {
+  std::string p(path);
+  struct stat st;
+  if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    Log::Warning("Not opening \"" + p + "\": no such folder");
+    return false;
+  }
+  Log::Info("Opening folder " + p);
+  return Launch(p[0] == '-' ? "./" + p : p);
+}
+
 void UrlOpener::SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }
 
 bool UrlOpener::RunXdgOpen(const std::string& target) {

@@ -20,6 +20,8 @@ class UrlOpener {
   static bool Open(std::string_view url);
   // False, with a warning, unless `path` is an existing regular file.
   static bool OpenFile(std::string_view path);
+  // False, with a warning, unless `path` is an existing folder (shown in the file manager).
+  static bool OpenFolder(std::string_view path);
 
   // Replaces xdg-open (a phone build, tests); an empty handler restores it.
   static void SetHandler(Handler handler);

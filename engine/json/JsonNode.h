@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -23,6 +24,15 @@ class JsonDocument;
 class JsonNode {
  public:
   enum class Type { Missing, Null, Bool, Number, String, Array, Object };
+  struct Member;
+  class ItemIterator;
+  class MemberIterator;
+  template <class It>
+  struct Range {
+    It first, last;
+    It begin() const { return first; }
+    It end() const { return last; }
+  };
 
   JsonNode() = default;
 
@@ -43,6 +53,24 @@ class JsonNode {
   size_t Size() const;
   JsonNode At(size_t index) const;
   std::vector<JsonNode> Elements() const;
+  // One pass over an array's elements or an object's members, without copies; empty for
+  // other values. At(i) walks from the start, so loops over many elements use these.
+  Range<ItemIterator> Items() const;
+  Range<MemberIterator> Members() const;
+  // The same as one call per member, f(key, value): the walk stays inside the parser's code,
+  // for the hot loops of large documents.
+  template <class F>
+  void ForEachMember(F&& f) const {
+    using Fn = std::remove_reference_t<F>;
+    VisitMembers(&f, [](void* ctx, std::string_view key, const JsonNode& value) {
+      (*static_cast<Fn*>(ctx))(key, value);
+    });
+  }
+  template <class F>
+  void ForEachItem(F&& f) const {
+    using Fn = std::remove_reference_t<F>;
+    VisitItems(&f, [](void* ctx, const JsonNode& value) { (*static_cast<Fn*>(ctx))(value); });
+  }
 
   // Lenient readers of this value.
   int AsInt() const;
@@ -70,12 +98,50 @@ class JsonNode {
  private:
   friend class JsonDocument;
   friend struct JsonNodeAccess;
+  void VisitMembers(void* ctx, void (*fn)(void*, std::string_view, const JsonNode&)) const;
+  void VisitItems(void* ctx, void (*fn)(void*, const JsonNode&)) const;
   // The parsed element is kept as opaque storage so the parser's header stays out of users.
   alignas(8) unsigned char element_[16] = {};
   Type type_ = Type::Missing;
 };
 
+struct JsonNode::Member {
+  std::string_view key;
+  JsonNode value;
+};
+
+// Iterators over the parser's storage, kept opaque like the node itself.
+class JsonNode::ItemIterator {
+ public:
+  JsonNode operator*() const;
+  ItemIterator& operator++();
+  bool operator!=(const ItemIterator& other) const;
+
+ private:
+  friend class JsonNode;
+  alignas(8) unsigned char it_[16] = {};
+  bool live_ = false;
+};
+
+class JsonNode::MemberIterator {
+ public:
+  Member operator*() const;
+  MemberIterator& operator++();
+  bool operator!=(const MemberIterator& other) const;
+
+ private:
+  friend class JsonNode;
+  alignas(8) unsigned char it_[16] = {};
+  bool live_ = false;
+};
+
 // A parsed JSON text; owns the memory its nodes point into.
+//
+// Outside text is read leniently: a text that fails only on characters or numbers the
+// reader cannot hold (a lone UTF-16 surrogate escape, bytes that are not UTF-8 inside a
+// string, a number beyond the double range) is read again with those repaired: such
+// characters are removed from their string, an infinite number reads 0 and an integer wider
+// than 64 bits reads as a double. Everything else that is not JSON is refused.
 class JsonDocument {
  public:
   // Null when the text is not JSON; `error` receives the reason.
@@ -91,7 +157,11 @@ class JsonDocument {
 };
 
 // Parses a number the way the lenient rules read text: the whole text (surrounding white
-// space allowed) must be a decimal number, else nothing.
+// space allowed) must be a finite decimal number, else nothing ("nan", "inf", "1e400").
 std::optional<double> ParseLenientNumber(std::string_view text);
+
+// The text with what the lenient reading repairs (see JsonDocument) mended; nothing when
+// there was nothing to mend.
+std::optional<std::string> RepairJsonText(std::string_view text);
 
 }  // namespace engine

@@ -73,5 +73,70 @@ TEST(JsonNodeTest, BrokenTextFailsCleanly) {
   }
 }
 
+// One character or number the reader cannot hold must not cost the rest of the document.
+TEST(JsonNodeTest, UnholdableCharactersAndNumbersAreMendedNotFatal) {
+  struct Case {
+    std::string text;
+    std::string value;  // "v" read as text
+  };
+  const Case cases[] = {
+      {R"({"v": "a\ud800b"})", "ab"},                      // lone high surrogate
+      {R"({"v": "a\udc00b"})", "ab"},                      // lone low surrogate
+      {R"({"v": "\ud83d\ude00!"})", "\xF0\x9F\x98\x80!"},  // a pair stays
+      {"{\"v\": \"a\xed\xa0\x80"
+       "b\"}",
+       "ab"},  // an encoded surrogate
+      {"{\"v\": \"a\xff"
+       "b\xc3\"}",
+       "ab"},  // stray and cut-short bytes
+      {R"({"v": 1e400})", "0"},
+      {R"({"v": -1e400})", "0"},
+      {R"({"v": 123456789012345678901234567890})", "1.2345678901234568e+29"},
+  };
+  for (const Case& c : cases) {
+    auto doc = JsonDocument::Parse(c.text);
+    ASSERT_TRUE(doc) << c.text;
+    EXPECT_EQ(doc->root().GetString("v"), c.value) << c.text;
+  }
+  // The rest of the document is read as it stands.
+  auto doc = JsonDocument::Parse(R"({"products": [{"id": 1, "name": "x\ud800"},
+      {"id": 2, "weight": 1e400, "name": "Deck"}]})");
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->root()["products"].At(1).GetString("name"), "Deck");
+  EXPECT_EQ(doc->root()["products"].At(1).GetFloat("weight"), 0.0f);
+  EXPECT_EQ(doc->root()["products"].At(0).GetString("name"), "x");
+  // What is not JSON stays refused: bad escapes, raw control characters, bad structure.
+  for (const char* text : {R"(["\x"])", "[\"a\tb\"]", "[1e400", R"(["\ud800)"})
+    EXPECT_EQ(JsonDocument::Parse(text), nullptr) << text;
+}
+
+TEST(JsonNodeTest, NanAndInfinityTextsAreUnreadableNumbers) {
+  for (const char* t : {"nan", "NaN", "inf", "-inf", "infinity", "1e400", "+", "-", "."})
+    EXPECT_FALSE(ParseLenientNumber(t)) << t;
+  EXPECT_EQ(ParseLenientNumber(" -2.5 "), -2.5);
+  EXPECT_EQ(ParseLenientNumber("+3"), 3.0);
+  auto doc = JsonDocument::Parse(R"({"a": "nan", "b": "inf", "c": "-Infinity"})");
+  ASSERT_TRUE(doc);
+  for (const char* key : {"a", "b", "c"}) {
+    EXPECT_EQ(doc->root().GetFloat(key), 0.0f) << key;
+    EXPECT_EQ(doc->root().GetInt(key), 0) << key;
+  }
+}
+
+TEST(JsonNodeTest, ItemsAndMembersWalkOnce) {
+  auto doc = JsonDocument::Parse(R"({"arr": [1, 2, 3], "o": {"z": 1, "y": "t"}, "s": "x"})");
+  ASSERT_TRUE(doc);
+  int sum = 0;
+  for (JsonNode n : doc->root()["arr"].Items()) sum += n.AsInt();
+  EXPECT_EQ(sum, 6);
+  std::string seen;
+  for (auto m : doc->root()["o"].Members()) seen += std::string(m.key) + "=" + m.value.AsString();
+  EXPECT_EQ(seen, "z=1y=t");
+  int visits = 0;
+  for (JsonNode n : doc->root()["s"].Items()) visits += n.valid();
+  for (auto m : doc->root()["missing"].Members()) visits += m.value.valid();
+  EXPECT_EQ(visits, 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +101,18 @@ constexpr FieldRef::Kind KindOf() {
 template <class T>
 std::unique_ptr<FieldRef> MakeRef(T& field);
 
+// A number from outside (a record file) into an arithmetic type: out-of-range values are
+// clamped to the type's range and NaN reads 0, so no cast is ever undefined.
+template <class T>
+T ClampTo(double v) {
+  if (v != v) return T{};
+  constexpr double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+  constexpr double highest = static_cast<double>(std::numeric_limits<T>::max());
+  if (v <= lowest) return std::numeric_limits<T>::lowest();
+  if (v >= highest) return std::numeric_limits<T>::max();
+  return static_cast<T>(v);
+}
+
 template <class T>
 class TypedFieldRef final : public FieldRef {
  public:
@@ -131,9 +144,9 @@ class TypedFieldRef final : public FieldRef {
       *p_ = v != 0;
     else if constexpr (kKind == Kind::Int || kKind == Kind::Int64 || kKind == Kind::Float ||
                        kKind == Kind::Double)
-      *p_ = static_cast<T>(v);
+      *p_ = ClampTo<T>(v);
     else if constexpr (kKind == Kind::Enum)
-      *p_ = static_cast<T>(static_cast<long long>(v));
+      *p_ = static_cast<T>(ClampTo<std::underlying_type_t<T>>(v));
   }
 
   std::string GetString() const override {

@@ -153,9 +153,11 @@ void ReadValue(const JsonNode& n, FieldRef& f) {
       break;
     case K::List:
       if (n.IsArray()) {
+        // One walk over the elements: a lookup by position starts from the front each time.
         f.Resize(n.Size());
-        for (size_t i = 0; i < n.Size(); ++i)
-          if (auto e = f.Element(i)) ReadValue(n.At(i), *e);
+        size_t i = 0;
+        for (JsonNode item : n.Items())
+          if (auto e = f.Element(i++)) ReadValue(item, *e);
       }
       break;
     case K::Optional:

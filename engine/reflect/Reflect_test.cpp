@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +107,43 @@ TEST(RecordJsonTest, ReadingIgnoresUnknownAndKeepsDefaultsForMissingOrMistyped) 
     EXPECT_FALSE(RecordJson::Read(bad, d)) << bad;
     EXPECT_EQ(d.id, 9) << bad;
   }
+}
+
+struct Narrow {
+  int id = 0;
+  float amount = 0;
+  Lang lang = Lang::English;
+  std::vector<int> ids;
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("amount", amount);
+    v("lang", lang);
+    v("ids", ids);
+  }
+};
+
+// Numbers from a file beyond a field's range are clamped, never cast out of range.
+TEST(RecordJsonTest, OutOfRangeNumbersAreClampedToTheFieldsType) {
+  Narrow n;
+  ASSERT_TRUE(RecordJson::Read(
+      R"({"id": 3e9, "amount": 1e300, "lang": -1e19, "ids": [-3e9, 1e400, 5.9, -0.0]})", n));
+  EXPECT_EQ(n.id, 2147483647);
+  EXPECT_EQ(n.amount, std::numeric_limits<float>::max());
+  EXPECT_EQ(static_cast<int>(n.lang), std::numeric_limits<int>::min());
+  EXPECT_EQ(n.ids, (std::vector<int>{-2147483647 - 1, 0, 5, 0}));
+}
+
+// A long list is read in one pass (a lookup by position per element made it quadratic).
+TEST(RecordJsonTest, ALongListReadsEveryElementInOrder) {
+  std::string json = "{\"product_ids\": [";
+  for (int i = 0; i < 80000; ++i) json += (i ? "," : "") + std::to_string(i);
+  json += "]}";
+  Build b;
+  ASSERT_TRUE(RecordJson::Read(json, b));
+  ASSERT_EQ(b.product_ids.size(), 80000u);
+  EXPECT_EQ(b.product_ids[0], 0);
+  EXPECT_EQ(b.product_ids[79999], 79999);
 }
 
 class Target : public Component {

@@ -159,6 +159,32 @@ void Renderer::RemoveOverlay(int id) {
   std::erase_if(overlays_, [id](auto& o) { return o.first == id; });
 }
 
+void Renderer::DrawBackdrop(RenderTarget& target, const Color& color) {
+  if (unsigned fbo = target.DrawFramebuffer()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, target.width(), target.height());
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    Color c = color.ToLinear();
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    target.MarkRendered();
+  }
+  auto list = underlays_;
+  for (auto& [id, fn] : list) fn(target);
+}
+
+int Renderer::AddUnderlay(Overlay underlay) {
+  underlays_.emplace_back(nextOverlayId_, std::move(underlay));
+  return nextOverlayId_++;
+}
+
+void Renderer::RemoveUnderlay(int id) {
+  std::erase_if(underlays_, [id](auto& o) { return o.first == id; });
+}
+
 RenderTarget* Renderer::PooledTarget(int width, int height, int samples) {
   for (auto& t : pool_)
     if (t->width() == width && t->height() == height && t->samples() == samples) return t.get();
@@ -184,6 +210,10 @@ void Renderer::RenderFrame(Scene& scene) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     screen_->MarkRendered();
+  }
+  if (!underlays_.empty()) {
+    auto list = underlays_;
+    for (auto& [id, fn] : list) fn(*screen_);
   }
   std::vector<Camera*> cams;
   for (Camera* c : Camera::All())

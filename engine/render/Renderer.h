@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Color.h"
 
 namespace engine {
 
@@ -50,6 +51,13 @@ class Renderer {
   // Drawn over the screen after the cameras, in the order added; returns an id.
   int AddOverlay(Overlay overlay);
   void RemoveOverlay(int id);
+  // Drawn on the cleared screen before the cameras (a picture behind the scene, seen where
+  // a camera clears only its depth); returns an id.
+  int AddUnderlay(Overlay underlay);
+  void RemoveUnderlay(int id);
+  // Clears `target` to `color` and draws the underlays into it: what a camera that clears
+  // only its depth is seen over (for pictures taken apart from the frame).
+  void DrawBackdrop(RenderTarget& target, const Color& color);
 
   // Copies the screen into the window's own framebuffer of that size.
   void Present(int drawableWidth, int drawableHeight);
@@ -80,6 +88,7 @@ class Renderer {
   std::vector<std::unique_ptr<RenderTarget>> pool_;
   std::vector<std::pair<std::string_view, std::unique_ptr<Texture>>> builtins_;
   std::vector<std::pair<int, Overlay>> overlays_;
+  std::vector<std::pair<int, Overlay>> underlays_;
   std::shared_ptr<Material> blitMaterial_;
   std::shared_ptr<Material> presentMaterial_;
   unsigned emptyVao_ = 0;

@@ -208,6 +208,14 @@ bool Window::PumpEvents() {
   return !quit_;
 }
 
+void Window::SetScreenSaverEnabled(bool enabled) {
+  if (enabled == (SDL_IsScreenSaverEnabled() == SDL_TRUE)) return;
+  if (enabled)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
 void Window::HandleEvent(const void* ev) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
   Impl& s = *impl_;
@@ -332,7 +340,12 @@ void Window::HandleEvent(const void* ev) {
 }
 
 void Window::Present() {
-  if (headless_) return;
+  if (headless_) {
+    // Nothing swaps in a headless run, so the GL queue would only grow: each frame's work is
+    // finished here instead.
+    glFinish();
+    return;
+  }
   renderer_->Present(width_, height_);
   SDL_GL_SwapWindow(impl_->window);
 }

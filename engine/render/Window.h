@@ -33,6 +33,8 @@ class Window {
   bool PumpEvents();
   // Shows the renderer's screen picture.
   void Present();
+  // Lets the system dim and sleep the screen, or keeps it awake.
+  void SetScreenSaverEnabled(bool enabled);
 
   int width() const { return width_; }  // drawable pixels
   int height() const { return height_; }

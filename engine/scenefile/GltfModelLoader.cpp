@@ -21,12 +21,21 @@ GltfModelLoader& GltfModelLoader::Default() {
 
 namespace engine {
 std::shared_ptr<Texture> ModelLoader::LoadPicture(const std::string& path, std::string* error) {
-  auto bytes = Files::ReadAllBytes(path);
+  auto bytes = Files::ReadAllBytes(path, kMaxFileBytes);
   if (!bytes) {
-    if (error) *error = "no file " + path;
+    if (error) *error = "no file " + path + " (or one larger than the limit)";
     return nullptr;
   }
   return Texture::FromImage(std::vector<uint8_t>(bytes->begin(), bytes->end()), false, true, error);
+}
+
+std::optional<std::string> ModelLoader::ReadText(const std::string& path, std::string* error) {
+  auto bytes = Files::ReadAllBytes(path, kMaxFileBytes);
+  if (!bytes && error)
+    *error = Files::Exists(path) ? "cannot read the file (longer than " +
+                                       std::to_string(kMaxFileBytes >> 20) + " MB?)"
+                                 : "cannot read the file";
+  return bytes;
 }
 
 ModelLoader* ModelLoader::Current() { return current_ ? current_ : &GltfModelLoader::Default(); }

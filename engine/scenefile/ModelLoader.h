@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -20,6 +22,15 @@ class ModelLoader {
   // The picture at `path`; null (with `error`) when there is none or it is not a picture.
   // By default read from the file system.
   virtual std::shared_ptr<Texture> LoadPicture(const std::string& path, std::string* error);
+  // The text of a scene or template file that another one includes or imports. By default
+  // read from the file system, up to kMaxFileBytes.
+  virtual std::optional<std::string> ReadText(const std::string& path, std::string* error);
+  // Whether what ReadText gives may be cached by path for the rest of the run (a bundle's
+  // entries are not: another bundle may use the same names).
+  virtual bool SharesCache() const { return true; }
+
+  // The longest file the default reads take: scene files and pictures name files freely.
+  static constexpr size_t kMaxFileBytes = size_t{256} << 20;
 
   // The installed loader; the glTF importer when none is.
   static ModelLoader* Current();

@@ -802,9 +802,11 @@ class FileLoad {
   std::vector<PendingCall> calls_;
 };
 
-std::string ReadFile(const std::string& path) {
-  auto bytes = Files::ReadAllBytes(path);
-  if (!bytes) throw LoadFailure{path + ": cannot read the file"};
+// Through the file's loader, so a bundle's templates read only the bundle's own entries.
+std::string ReadFile(const std::string& path, ModelLoader* models) {
+  std::string why;
+  auto bytes = (models ? models : ModelLoader::Current())->ReadText(path, &why);
+  if (!bytes) throw LoadFailure{path + ": " + (why.empty() ? "cannot read the file" : why)};
   return *bytes;
 }
 
@@ -818,38 +820,47 @@ struct LoadingGuard {
   ~LoadingGuard() { TheCache().loading.pop_back(); }
 };
 
+std::unique_ptr<Node> BuildTemplate(const std::string& path, ModelLoader* models) {
+  LoadingGuard guard(path);
+  FileLoad file(path, Files::DirectoryName(path), nullptr, models);
+  file.Parse(ReadFile(path, models));
+  file.Build();
+  if (file.roots().size() != 1)
+    throw LoadFailure{path + ": a template file holds exactly one top-level node"};
+  for (auto& [id, obj] : file.objects()) TheCache().keptObjects.push_back(obj);
+  return std::move(file.roots()[0]);
+}
+
 const Node& CachedTemplate(const std::string& path, ModelLoader* models) {
   auto& cache = TheCache();
   auto it = cache.templates.find(path);
   if (it != cache.templates.end()) return *it->second;
-  LoadingGuard guard(path);
-  FileLoad file(path, Files::DirectoryName(path), nullptr, models);
-  file.Parse(ReadFile(path));
-  file.Build();
-  if (file.roots().size() != 1)
-    throw LoadFailure{path + ": a template file holds exactly one top-level node"};
-  for (auto& [id, obj] : file.objects()) cache.keptObjects.push_back(obj);
+  auto built = BuildTemplate(path, models);
   auto& slot = cache.templates[path];
-  slot = std::move(file.roots()[0]);
+  slot = std::move(built);
   return *slot;
 }
 
 ObjectTable FileLoad::LoadImport(const std::string& path) {
   auto& cache = TheCache();
-  auto it = cache.imports.find(path);
-  if (it != cache.imports.end()) return it->second;
+  const bool shared = models_->SharesCache();
+  if (shared) {
+    auto it = cache.imports.find(path);
+    if (it != cache.imports.end()) return it->second;
+  }
   LoadingGuard guard(path);
   FileLoad file(path, Files::DirectoryName(path), nullptr, models_);
-  file.Parse(ReadFile(path));
+  file.Parse(ReadFile(path, models_));
   file.Build();
   if (!file.roots().empty()) throw LoadFailure{path + ": an imported file holds objects only"};
   for (auto& [id, obj] : file.objects()) cache.keptObjects.push_back(obj);
-  cache.imports[path] = file.objects();
+  if (shared) cache.imports[path] = file.objects();
   return file.objects();
 }
 
 std::unique_ptr<Node> FileLoad::IncludeTemplate(const std::string& path, const std::string& place) {
   (void)place;
+  if (!models_->SharesCache()) return BuildTemplate(path, models_);
   return CloneTree(CachedTemplate(path, models_));
 }
 
@@ -879,7 +890,7 @@ bool SceneLoader::LoadScene(const std::string& path, Scene& scene, std::string* 
   return Guarded(error, [&] {
     LoadingGuard guard(path);
     FileLoad file(path, Files::DirectoryName(path), &scene);
-    file.Parse(ReadFile(path));
+    file.Parse(ReadFile(path, nullptr));
     file.Build();
     AdoptAll(file, scene);
   });

@@ -11,6 +11,10 @@ bool UnicodeCategory::IsOther(char32_t c) {
 }
 
 std::string UnicodeCategory::RemoveOther(std::string_view utf8) {
+  // Printable ASCII, by far the usual text, has nothing to remove.
+  bool printable = true;
+  for (char ch : utf8) printable &= ch >= 0x20 && ch < 0x7f;
+  if (printable) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());

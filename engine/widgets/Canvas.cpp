@@ -15,6 +15,7 @@ void Canvas::Fields(FieldVisitor& v) {
   v("referenceResolution", referenceResolution);
   v("matchWidthOrHeight", matchWidthOrHeight);
   v("sortingOrder", sortingOrder);
+  v("behindScene", behindScene);
 }
 
 void Canvas::Awake() {

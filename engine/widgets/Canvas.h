@@ -18,6 +18,9 @@ class Canvas : public Component {
   Vector2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+  // Drawn under the 3D view instead of over it, and never hit by the pointer: a picture
+  // behind the scene (its camera clears only the depth while it shows).
+  bool behindScene = false;
 
   float scaleFactor() const { return scaleFactor_; }
   bool isRootCanvas() const;

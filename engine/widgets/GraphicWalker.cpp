@@ -53,8 +53,9 @@ void GraphicWalker::CollectCanvas(Canvas& canvas, std::vector<GraphicEntry>& out
   Walk(n, n->localToWorldMatrix(), false, UIRect(), out);
 }
 
-void GraphicWalker::Collect(std::vector<GraphicEntry>& out) {
-  for (Canvas* c : Canvas::RootCanvases()) CollectCanvas(*c, out);
+void GraphicWalker::Collect(std::vector<GraphicEntry>& out, bool behindScene) {
+  for (Canvas* c : Canvas::RootCanvases())
+    if (c->behindScene == behindScene) CollectCanvas(*c, out);
 }
 
 }  // namespace engine

@@ -22,9 +22,10 @@ struct GraphicEntry {
 
 // Walks the shown root canvases in drawing order: canvases by sorting order, inside a canvas
 // parents before children and earlier siblings first (later ones are drawn on top).
+// Canvases drawn behind the scene are walked apart from the others (`behindScene`).
 class GraphicWalker {
  public:
-  static void Collect(std::vector<GraphicEntry>& out);
+  static void Collect(std::vector<GraphicEntry>& out, bool behindScene = false);
   static void CollectCanvas(Canvas& canvas, std::vector<GraphicEntry>& out);
 };
 

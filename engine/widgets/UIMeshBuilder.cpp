@@ -19,9 +19,9 @@ Vector4 UnpackColor(uint32_t c) {
   return Vector4(c & 255, (c >> 8) & 255, (c >> 16) & 255, c >> 24) / 255.0f;
 }
 
-void UIMeshBuilder::BuildAll() {
+void UIMeshBuilder::BuildAll(bool behindScene) {
   std::vector<GraphicEntry> entries;
-  GraphicWalker::Collect(entries);
+  GraphicWalker::Collect(entries, behindScene);
   Build(entries);
 }
 

@@ -18,7 +18,7 @@ class UIMeshBuilder {
   explicit UIMeshBuilder(UIDrawList& out) : out_(out) {}
 
   // Every shown root canvas (layout is expected to be up to date).
-  void BuildAll();
+  void BuildAll(bool behindScene = false);
   void Build(const std::vector<GraphicEntry>& entries);
 
   // --- for Graphic::PopulateMesh, in the current graphic's local space

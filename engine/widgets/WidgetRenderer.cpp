@@ -1,5 +1,6 @@
 #include "engine/widgets/WidgetRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Input.h"
@@ -23,10 +24,14 @@ void WidgetRenderer::Attach(Renderer& renderer) {
   Detach();
   attached_ = &renderer;
   overlayId_ = renderer.AddOverlay([this](RenderTarget& screen) { Draw(&screen); });
+  underlayId_ = renderer.AddUnderlay([this](RenderTarget& screen) { DrawBehindScene(&screen); });
 }
 
 void WidgetRenderer::Detach() {
-  if (attached_ && Renderer::Instance() == attached_) attached_->RemoveOverlay(overlayId_);
+  if (attached_ && Renderer::Instance() == attached_) {
+    attached_->RemoveOverlay(overlayId_);
+    attached_->RemoveUnderlay(underlayId_);
+  }
   attached_ = nullptr;
 }
 
@@ -35,6 +40,15 @@ void WidgetRenderer::Draw(RenderTarget* target) {
   list_.Clear();
   UIMeshBuilder(list_).BuildAll();
   Draw(list_, target);
+}
+
+void WidgetRenderer::DrawBehindScene(RenderTarget* target) {
+  std::vector<Canvas*> roots = Canvas::RootCanvases();
+  if (std::none_of(roots.begin(), roots.end(), [](Canvas* c) { return c->behindScene; })) return;
+  Canvas::ForceUpdateCanvases();
+  behindList_.Clear();
+  UIMeshBuilder(behindList_).BuildAll(true);
+  if (behindList_.quadCount() > 0) Draw(behindList_, target);
 }
 
 Texture* WidgetRenderer::TextureFor(const UIDrawBatch& b) {

@@ -25,6 +25,8 @@ class WidgetRenderer {
   // Lays out, builds and draws every shown root canvas into `target` (null: the screen).
   void Draw(RenderTarget* target = nullptr);
   void Draw(const UIDrawList& list, RenderTarget* target);
+  // The canvases drawn behind the scene, into `target`.
+  void DrawBehindScene(RenderTarget* target);
 
   // Draws the widgets as an overlay of `renderer` until detached or destroyed.
   void Attach(Renderer& renderer);
@@ -43,6 +45,8 @@ class WidgetRenderer {
   std::unique_ptr<QuadBatch> batch_;
   std::unordered_map<const void*, Upload> uploads_;
   UIDrawList list_;
+  UIDrawList behindList_;
+  int underlayId_ = 0;
   Renderer* attached_ = nullptr;
   int overlayId_ = 0;
   int lastQuads_ = 0, lastDrawCalls_ = 0;

@@ -1,0 +1,102 @@
+// Clients that hold a connection by sending their request a byte at a time must not leave
+// everyone else unanswered. Every client here runs on loopback for a bounded time.
+#include "server/GuardedHttpServer.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "server/ServerTestSupport.h"
+
+namespace scooter::server {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::ServerFixture;
+
+int Port(const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); }
+
+// Sends `request` one byte per `pace` from `source` (another loopback address), reconnecting
+// whenever the server closes the connection, until `until`. Counts the connections the
+// server ended before the request was sent whole.
+void TrickleUntil(const std::string& source, int port, const std::string& request,
+                  std::chrono::milliseconds pace, Clock::time_point until,
+                  std::atomic<int>& endedByServer) {
+  while (Clock::now() < until) {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    if (::bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+      ::close(s);
+      std::this_thread::sleep_for(50ms);
+      continue;
+    }
+    bool ended = false;
+    for (size_t i = 0; i < request.size() && Clock::now() < until && !ended; ++i) {
+      ended = ::send(s, &request[i], 1, MSG_NOSIGNAL) != 1;
+      std::this_thread::sleep_for(pace);
+      char b;
+      ssize_t n = ::recv(s, &b, 1, MSG_DONTWAIT);
+      ended = ended || n == 0 || (n > 0);  // closed, or refused with an answer
+    }
+    if (ended) ++endedByServer;
+    ::close(s);
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+const std::string kSlowRequest =
+    "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+    "Content-Length: 24\r\n\r\n{\"command\":\"get_promo\"}";
+
+TEST(GuardedHttpServerTest, EightSlowClientsLeaveNormalClientsAnswered) {
+  ServerFixture server;  // four worker threads
+  ASSERT_TRUE(server.server);
+  std::atomic<int> ended{0};
+  const auto until = Clock::now() + 6s;
+  std::vector<std::thread> slow;
+  for (int i = 0; i < 8; ++i)
+    slow.emplace_back(TrickleUntil, "127.0.0.2", Port(server.url), kSlowRequest, 200ms, until,
+                      std::ref(ended));
+  std::this_thread::sleep_for(300ms);  // every worker is taken by now
+  int answered = 0;
+  for (int i = 0; i < 8; ++i) {
+    testing::HttpResponse r = server.Post("{\"command\":\"get_promo\"}");
+    answered += r.status == 200;
+    std::this_thread::sleep_for(200ms);
+  }
+  for (auto& t : slow) t.join();
+  EXPECT_EQ(answered, 8);
+  EXPECT_GT(ended.load(), 0);  // slow requests were cut or refused, not served for ever
+}
+
+TEST(GuardedHttpServerTest, ARequestThatKeepsTricklingIsCutAtItsDeadline) {
+  ServerFixture server("", [](ConfiguratorServer::Settings& s) {
+    s.requestTimeoutMs = 1500;
+    s.slowAfterMs = 60000;  // the per-address bound stays out of this
+  });
+  ASSERT_TRUE(server.server);
+  // One byte every 100 ms would take 25 s for this request; the client gives up after 6 s.
+  std::string longRequest = kSlowRequest;
+  longRequest.insert(longRequest.find("\r\n\r\n"), "\r\nX-Padding: " + std::string(150, 'p'));
+  std::atomic<int> ended{0};
+  TrickleUntil("127.0.0.1", Port(server.url), longRequest, 100ms, Clock::now() + 6s, ended);
+  EXPECT_GT(ended.load(), 0);
+  // A normal request afterwards is answered.
+  EXPECT_EQ(server.Post("{\"command\":\"get_promo\"}").status, 200);
+}
+
+}  // namespace
+}  // namespace scooter::server

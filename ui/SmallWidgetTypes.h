@@ -1,0 +1,12 @@
+#pragma once
+
+namespace scooter {
+
+// Registers the small reusable widgets (paged views, carousels, spinners, the FAQ, relays)
+// and the methods scene events call on them.
+class SmallWidgetTypes {
+ public:
+  static void Register();
+};
+
+}  // namespace scooter
