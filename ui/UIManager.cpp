@@ -31,9 +31,12 @@
 #include "ui/BtnChangeProduct.h"
 #include "ui/BtnChangeProductColor.h"
 #include "ui/BtnChangeProductOption.h"
+#include "ui/BtnLoadConfuration.h"
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
+#include "view/BackgroundImage.h"
+#include "view/CameraCtrl.h"
 
 namespace scooter {
 
@@ -102,6 +105,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("btnUndo", btnUndo);
   v("btnRedo", btnRedo);
   v("btnClear", btnClear);
+  v("backgroundImage", backgroundImage);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
   FieldsOfBuilds(v);
@@ -121,6 +125,7 @@ void UIManager::Start() {
   ShowAvailable(btnRedo, false);
   ShowAvailable(btnUndo, false);
   if (!mainCamera && scene()) mainCamera = scene()->FindDeep("Main Camera");
+  startScreenUp_ = startLoadingPanel && startLoadingPanel->activeSelf();
 
   if (SaveLoad::LoadFromFile(userSettings, SaveLoad::SettingsFilename)) {
     UpdateDeterminedCurrencyText();
@@ -134,6 +139,13 @@ void UIManager::Start() {
 
 void UIManager::Update() {
   if (engine::Input::GetKey(engine::KeyCode::Escape)) engine::Application::Quit();
+  // The start-up screen shown by the layout gives way once the catalogue is read and the
+  // first build has loaded.
+  if (startScreenUp_ && ServerAPI::Instance() && ServerAPI::Instance()->startDataLoaded &&
+      configLoadingBarCounter == 0) {
+    HideStartLoadingPanel();
+    startScreenUp_ = false;
+  }
   if (!needShowMsg) return;
   if (!(animTimer > 0)) {
     ShowNextMsg();
@@ -220,13 +232,16 @@ void UIManager::UpdateActiveProducts() {
   for (BtnChangeProduct* btn : ProductButtons()) {
     if (btn->isActive) btn->SetActive(false);
     if (!pm) continue;
+    if (btn->resetProduct && !pm->GetSelectedProductByCatID(btn->catId)) {
+      // Nothing chosen in the category (its first pick was undone): the reset card is.
+      btn->SetActive(true);
+      UpdateOptionPanel(btn->OptionPanel(), btn->product);
+      continue;
+    }
     for (auto& selected : pm->selectedProducts) {
       if (!selected || !btn->product || selected->id != btn->product->id) continue;
       btn->SetActive(true);
-      // button, list content, viewport, scroll view, category panel
-      engine::Node* categoryPanel = btn->node();
-      for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
-      if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), selected);
+      UpdateOptionPanel(btn->OptionPanel(), selected);
     }
   }
   UpdateUndoRedoBtns();
@@ -274,18 +289,34 @@ void UIManager::SwitchToPartsTab() {
   if (partsTabToResetAR) partsTabToResetAR->Onclick();
 }
 
+CameraCtrl* UIManager::OrbitCamera() const {
+  return mainCamera ? mainCamera->GetComponent<CameraCtrl>() : nullptr;
+}
+
 void UIManager::LockCameraView() {
   Log::Info("LockCameraView()");
-  Log::Info("UIManager.LockCameraView(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) {
+    orbit->canRotate = false;
+    orbit->wantDistance = 2.6f;
+    orbit->wantedRotationAngleX = -224;
+    orbit->wantedRotationAngleY = 9.4f;
+    orbit->camShiftX = -0.0426f;
+    orbit->camShiftY = 0.1225f;
+  }
 }
 
 void UIManager::UnlockCameraView() {
   Log::Info("UnlockCameraView()");
-  Log::Info("UIManager.UnlockCameraView(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) orbit->canRotate = true;
 }
 
 void UIManager::ResetCameraPos() {
-  Log::Info("UIManager.ResetCameraPos(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) {
+    orbit->ResetShift();
+    orbit->wantedRotationAngleX = -129;
+    orbit->wantedRotationAngleY = 8;
+    orbit->wantDistance = 2.6f;
+  }
   engine::Analytics::LogEvent("reset_camera");
 }
 
@@ -301,6 +332,14 @@ void UIManager::UpdateIncompleteStatus(bool complete) {
 }
 
 void UIManager::ShowOfferToShare() { SetShown(offerToShare, true); }
+
+void UIManager::ChangeBackground(const std::string& url) {
+  if (backgroundImage) backgroundImage->ChangeBackground(url);
+}
+
+void UIManager::ClearBackground(const engine::Color& color) {
+  if (backgroundImage) backgroundImage->RemoveImage(color);
+}
 
 // --- the part picker
 
@@ -517,7 +556,8 @@ void UIManager::BtnLogin() {
   auto field = [this](const char* name) -> std::string {
     engine::Node* node =
         loginPanel ? loginPanel->Find(std::string("Panel_LoginForm/") + name) : nullptr;
-    auto* input = node ? node->GetComponent<engine::InputField>() : nullptr;
+    // The field itself, or the form row that holds it.
+    auto* input = node ? node->GetComponentInChildren<engine::InputField>(true) : nullptr;
     return input ? input->text() : std::string();
   };
   if (auto* api = ServerAPI::Instance())
@@ -604,6 +644,7 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
   rowTemplate.SetActive(true);
   engine::Node* row = CopyBeside(rowTemplate);
   const std::string name = GetCategoryFormatedName(categoryName);
+  row->SetName(rowTemplate.name() + "_" + name);  // "Row_Deck": found by name in scripts
   SetLabel(Label(row, "Txt_Part"), name);
   engine::Node* nameNode = row->FindChild("Txt_Name");
   SetLabel(Label(row, "Txt_Name"), "");
@@ -628,7 +669,7 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
   SetLabel(Label(row, "Txt_Variant"),
            product->selOptionValue ? product->selOptionValue->name : std::string());
   auto price = ShownPrice::Of(*product, UserSettings().currencyCode);
-  SetLabel(Label(row, "Txt_Price"), price ? ShownPrice::Format(*price) : "Price on request");
+  SetLabel(Label(row, "Txt_Price"), price ? ShownPrice::Format(*price) : "On request");
   if (remove) {
     remove->SetActive(true);
     if (auto* button = remove->GetComponentInChildren<engine::Button>(true)) {
@@ -682,6 +723,7 @@ void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
   UpdateDeterminedCurrencyText();
   UpdatePriceList();
   BtnChangeProduct::UpdateAllPrices(currencyCode);
+  BtnLoadConfuration::UpdateAllPrices(currencyCode);
 }
 
 }  // namespace scooter

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ptr.h"
+#include "engine/render/Color.h"
 #include "ui/LanguageCode.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ namespace scooter {
 class ActiveTab;
 class BtnChangeProduct;
 class BtnShowCategory;
+class CameraCtrl;
 struct Product;
 class BackgroundImage;
 struct Configuration;
@@ -132,6 +134,9 @@ class UIManager : public engine::Component {
   void SwitchToPartsTab();
   void UpdateIncompleteStatus(bool complete);
   void ShowOfferToShare();
+  // The picture behind the build: a downloaded one, or none and a plain colour.
+  void ChangeBackground(const std::string& url);
+  void ClearBackground(const engine::Color& color);
   void LockCameraView();
   void UnlockCameraView();
   void ResetCameraPos();
@@ -208,6 +213,7 @@ class UIManager : public engine::Component {
 
  private:
   void PlaceBanner(float y);
+  CameraCtrl* OrbitCamera() const;  // on `mainCamera`
   // Every product button under `partsPanel`, hidden ones included.
   std::vector<BtnChangeProduct*> ProductButtons() const;
   void AddPriceRow(engine::Node& rowTemplate, int categoryId, const std::string& categoryName,
@@ -219,6 +225,7 @@ class UIManager : public engine::Component {
   void FieldsOfBuilds(engine::FieldVisitor& v);
 
   std::string shownText_;
+  bool startScreenUp_ = false;
   static inline UIManager* mInstance = nullptr;
 };
 

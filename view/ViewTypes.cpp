@@ -1,16 +1,19 @@
 #include "view/ViewTypes.h"
 
 #include "catalogue/CategoryEnum.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/events/EnumNames.h"
 #include "engine/events/MethodRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "view/ARChecker.h"
 #include "view/AREventsReporter.h"
 #include "view/ARManager.h"
 #include "view/BackgroundImage.h"
+#include "view/BagCamera.h"
+#include "view/CameraCtrl.h"
 #include "view/Part3DPointer.h"
 #include "view/PlacementController.h"
 #include "view/RenderDepth.h"
+#include "view/ViewportSizeChanger.h"
 #include "view/WeightPointersController.h"
 
 namespace scooter {
@@ -26,6 +29,10 @@ void ViewTypes::Register() {
   TypeRegistry::RegisterComponent<WeightPointersController>();
   TypeRegistry::RegisterComponent<BackgroundImage>();
   TypeRegistry::RegisterComponent<RenderDepth>();
+  TypeRegistry::RegisterComponent<CameraCtrl>();
+  TypeRegistry::RegisterComponent<BagCamera>();
+  TypeRegistry::RegisterComponent<ViewportSizeChanger>();
+  MethodRegistry::Add<ViewportSizeChanger>("ChangeSize", &ViewportSizeChanger::ChangeSize);
   engine::EnumNames::Register<CategoryEnum>({{"DECK", 0},
                                              {"FORK", 1},
                                              {"BAR", 2},
