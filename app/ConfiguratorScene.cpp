@@ -4,6 +4,7 @@
 
 #include "app/DefaultParts.h"
 #include "assembly/AssemblyTypes.h"
+#include "assets/AssetTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/AssetTypes.h"
@@ -47,7 +48,6 @@ void ConfiguratorScene::RegisterTypes() {
   BuildListTypes::Register();
   AssemblyTypes::Register();
   AssetTypes::Register();
-  AccountScreenTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();

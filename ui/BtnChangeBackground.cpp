@@ -36,10 +36,7 @@ void BtnChangeBackground::Deactivate() {
 }
 
 void BtnChangeBackground::OnClick() {
-  if (engine::Node* parent = node()->parent())
-    for (int i = 0; i < parent->childCount(); ++i)
-      if (auto* other = parent->GetChild(i)->GetComponent<BtnChangeBackground>())
-        other->Deactivate();
+  if (UIManager* ui = UIManager::Instance()) ui->DeactivateBackgroundButtons(node()->parent());
   Activate();
   engine::Analytics::LogEvent("change_backgound");
 }

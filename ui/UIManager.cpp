@@ -6,6 +6,9 @@
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadImage.h"
+#include "ui/BtnChangeBackground.h"
+#include "ui/BtnChangeBackgroundFromUrl.h"
+#include "view/BackgroundImage.h"
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
 #include "catalogue/ShownPrice.h"
@@ -23,6 +26,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "ui/ActiveTab.h"
 #include "ui/BtnAddBrandToFilter.h"
@@ -724,6 +728,40 @@ void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
   UpdatePriceList();
   BtnChangeProduct::UpdateAllPrices(currencyCode);
   BtnLoadConfuration::UpdateAllPrices(currencyCode);
+}
+
+// ---------------------------------------------------------------- backgrounds
+
+void UIManager::GenerateBackgrounds(const std::vector<Background>& backgrounds) {
+  Log::Info("GenerateBackgrounds");
+  Log::Info(std::to_string(backgrounds.size()));
+  if (!backgroundsList || backgroundsList->childCount() < 5) return;
+  engine::Node* templ = backgroundsList->GetChild(4);
+  templ->SetActive(true);
+  for (const Background& b : backgrounds) {
+    engine::Node* copy = engine::Instantiate(*templ, backgroundsList.get());
+    copy->SetLocalScale(engine::Vector3(1, 1, 1));
+    if (engine::Node* label = copy->FindChild("Txt_Name"))
+      if (auto* text = label->GetComponent<engine::Text>()) text->SetText(b.name);
+    if (auto* btn = copy->GetComponent<BtnChangeBackgroundFromUrl>()) {
+      btn->Deactivate();
+      btn->url = b.image_large;
+    }
+    auto* loader = copy->AddComponent<LoadImage>();
+    if (engine::Node* image = copy->FindChild("Image"))
+      loader->image = image->GetComponent<engine::Image>();
+    if (engine::Node* active = copy->FindChild("Img_Active"))
+      if (engine::Node* second = active->FindChild("Img_Active (2)"))
+        loader->image2 = second->GetComponent<engine::Image>();
+    loader->Init(b.image_normal);
+  }
+  templ->SetActive(false);
+}
+
+void UIManager::DeactivateBackgroundButtons(engine::Node* parent) {
+  if (!parent) return;
+  for (auto* b : parent->GetComponentsInChildren<BtnChangeBackground>(true)) b->Deactivate();
+  for (auto* b : parent->GetComponentsInChildren<BtnChangeBackgroundFromUrl>(true)) b->Deactivate();
 }
 
 }  // namespace scooter

@@ -43,6 +43,20 @@ class UIManager : public engine::Component {
     const float showTime;
     InfoMessage(std::string t, float s) : text(std::move(t)), showTime(s) {}
   };
+  // One downloadable background: its name and its picture at three sizes (addresses).
+  struct Background {
+    std::string name;
+    std::string image_small;
+    std::string image_normal;
+    std::string image_large;
+    template <class V>
+    void Fields(V& v) {
+      v("name", name);
+      v("image_small", image_small);
+      v("image_normal", image_normal);
+      v("image_large", image_large);
+    }
+  };
 
   static UIManager* Instance() { return mInstance; }
   UIManager();
@@ -179,6 +193,12 @@ class UIManager : public engine::Component {
   void UpdateDeterminedCurrencyText();
   // The shopper's choice: remembered, and every price on screen follows it.
   void SetCurrenyCodeManually(const std::string& currencyCode);
+
+  // --- backgrounds
+  // A chooser button per background, copied from the template (child 4 of backgroundsList).
+  void GenerateBackgrounds(const std::vector<Background>& backgrounds);
+  // Every background button under `parent` (both kinds) back to its inactive look.
+  void DeactivateBackgroundButtons(engine::Node* parent);
 
   // --- saved builds, the library and the build lists
   // How long the build-of-the-week button waits for its build before it gives up.
