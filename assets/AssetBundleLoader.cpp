@@ -8,10 +8,10 @@
 #include "assets/ModelTemplate.h"
 #include "engine/bundles/BundleRequest.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Application.h"
 #include "engine/device/Files.h"
 #include "engine/device/Settings.h"
-#include "engine/text/Strings.h"
 
 namespace scooter {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalogue/ProductOptionValue.h"
-#include "engine/text/Strings.h"
+#include "engine/core/Strings.h"
 
 namespace scooter {
 

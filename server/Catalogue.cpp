@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Files.h"
 #include "engine/json/JsonNode.h"
-#include "engine/text/Strings.h"
 
 namespace scooter::server {
 

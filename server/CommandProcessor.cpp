@@ -5,9 +5,9 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Strings.h"
 #include "engine/device/PasswordHash.h"
 #include "engine/json/JsonNode.h"
-#include "engine/text/Strings.h"
 #include "rules/CompatibilityRules.h"
 #include "server/Catalogue.h"
 #include "server/EmailAddress.h"

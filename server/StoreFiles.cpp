@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/Strings.h"
 #include "engine/device/Files.h"
-#include "engine/text/Strings.h"
 
 namespace scooter::server {
 

@@ -10,8 +10,8 @@
 
 #include "catalogue/ProductOption.h"
 #include "content/tools/TableText.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Files.h"
-#include "engine/text/Strings.h"
 #include "rules/CompatibilityRules.h"
 
 namespace scooter::content {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/Strings.h"
+#include "engine/core/Strings.h"
 
 namespace scooter::content {
 

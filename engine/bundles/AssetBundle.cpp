@@ -9,8 +9,8 @@
 
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Files.h"
-#include "engine/text/Strings.h"
 
 namespace engine {
 

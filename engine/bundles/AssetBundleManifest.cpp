@@ -1,6 +1,6 @@
 #include "engine/bundles/AssetBundleManifest.h"
 
-#include "engine/text/Strings.h"
+#include "engine/core/Strings.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/bundles/BundleWriter.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Files.h"
-#include "engine/text/Strings.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/text/Strings.h"
+#include "engine/core/Strings.h"
 
 namespace engine {
 

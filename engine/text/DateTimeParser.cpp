@@ -6,7 +6,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "engine/text/Strings.h"
+#include "engine/core/Strings.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/text/Strings.h"
+#include "engine/core/Strings.h"
 
 #include <gtest/gtest.h>
 
