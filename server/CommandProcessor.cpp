@@ -3,8 +3,11 @@
 #include <sodium.h>
 
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Strings.h"
 #include "engine/device/PasswordHash.h"
 #include "engine/json/JsonNode.h"
 #include "rules/CompatibilityRules.h"
@@ -37,11 +40,6 @@ Answer Missing(const std::string& name) {
 
 Answer StatusReply(bool ok, const std::string& message) {
   return Reply(Json{{"status", ok ? "ok" : "error"}, {"message", message}});
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 Json PriceJson(const Catalogue::Price& p) {
@@ -86,8 +84,44 @@ const std::string& DummyHash() {
 
 }  // namespace
 
+// Answers of the lists that are the same for every client ("own" is not), kept while the
+// storage has seen no change through this process and for at most a second, as other
+// processes may change a shared database (operator commands, more servers).
+struct CommandProcessor::ListCache {
+  struct Entry {
+    uint64_t changes;
+    std::chrono::steady_clock::time_point made;
+    std::shared_ptr<const std::string> body;
+  };
+  static constexpr auto kLifetime = std::chrono::seconds(1);
+  static constexpr size_t kMaxEntries = 64;  // type and currency pairs; outside text picks them
+
+  std::shared_ptr<const std::string> Find(const std::string& key, uint64_t changes) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = entries.find(key);
+    if (it == entries.end() || it->second.changes != changes ||
+        std::chrono::steady_clock::now() - it->second.made > kLifetime)
+      return nullptr;
+    return it->second.body;
+  }
+  void Put(const std::string& key, uint64_t changes, std::string body) {
+    auto shared = std::make_shared<const std::string>(std::move(body));
+    std::lock_guard<std::mutex> lock(mutex);
+    if (entries.size() >= kMaxEntries && !entries.count(key)) entries.clear();
+    entries[key] = {changes, std::chrono::steady_clock::now(), std::move(shared)};
+  }
+
+  std::mutex mutex;
+  std::map<std::string, Entry> entries;
+};
+
 CommandProcessor::CommandProcessor(const Catalogue& catalogue, Storage& storage, Options options)
-    : catalogue_(catalogue), storage_(storage), options_(std::move(options)) {}
+    : catalogue_(catalogue),
+      storage_(storage),
+      options_(std::move(options)),
+      lists_(std::make_unique<ListCache>()) {}
+
+CommandProcessor::~CommandProcessor() = default;
 
 int64_t CommandProcessor::Now() const {
   if (options_.clock) return options_.clock();
@@ -188,6 +222,12 @@ Answer CommandProcessor::ListConfigs(const JsonNode& envelope, const JsonNode& p
   std::string type = params.GetString("type");
   std::string currency = params.GetString("currency_code");
 
+  const bool shared = type != "own";
+  const std::string key = type + '\n' + currency;
+  const uint64_t changes = storage_.ChangeCount();  // read first: a change meanwhile voids it
+  if (shared)
+    if (auto body = lists_->Find(key, changes)) return {200, *body, {}};
+
   Json list = Json::array();
   auto addStored = [&](const std::vector<Storage::Build>& builds) {
     for (auto& b : builds)
@@ -225,13 +265,15 @@ Answer CommandProcessor::ListConfigs(const JsonNode& envelope, const JsonNode& p
   } else {
     return Error(400, "bad_parameter", "Unknown list type");
   }
-  return Reply(Json{{"configurations", list}});
+  Answer answer = Reply(Json{{"configurations", list}});
+  if (shared) lists_->Put(key, changes, answer.body);
+  return answer;
 }
 
 Answer CommandProcessor::Login(const JsonNode& params) const {
   if (!params.Has("login")) return Missing("login");
   if (!params.Has("password")) return Missing("password");
-  std::string email = Lower(params.GetString("login"));
+  std::string email = engine::Strings::AsciiLower(params.GetString("login"));
   std::string password = params.GetString("password");
   int64_t now = Now();
   int64_t windowStart = now - options_.loginWindowSeconds;
@@ -268,7 +310,7 @@ Answer CommandProcessor::Login(const JsonNode& params) const {
 Answer CommandProcessor::CreateUser(const JsonNode& params) const {
   for (const char* key : {"first_name", "last_name", "email", "password"})
     if (!params.Has(key)) return Missing(key);
-  std::string email = Lower(params.GetString("email"));
+  std::string email = engine::Strings::AsciiLower(params.GetString("email"));
   std::string password = params.GetString("password");
   if (!EmailAddress::IsValid(email)) return StatusReply(false, "Email seems to be invalid");
   if (password.empty()) return StatusReply(false, "The password must not be empty");
