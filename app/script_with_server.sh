@@ -47,16 +47,16 @@ start_server() {
 # A script may start a promotion on its server: a line "# promo: CODE BANNER" (a picture of
 # the store's "banners/").
 promo=$(sed -n 's/^# promo: //p' "$script" | head -1)
-if [ -n "$promo" ]; then
-  read -r promo_code promo_banner <<<"$promo"
-  "$(dirname "$0")/../scripts/start-promo" "$server" "sqlite:$workdir/server.db" \
-    "$address/files/banners/$promo_banner" "$promo_code" >/dev/null
-fi
 
 for size in "${sizes[@]}"; do
   run="$workdir/${size:-run}"
   mkdir -p "$run"
   start_server "$run"
+  if [ -n "$promo" ]; then
+    read -r promo_code promo_banner <<<"$promo"
+    "$(dirname "$0")/../scripts/start-promo" "$server" "sqlite:$run/server.db" \
+      "$address/files/banners/$promo_banner" "$promo_code" >/dev/null
+  fi
   args=(--headless --script "$script" --data-dir "$run/data" --content-dir "$content"
         --production-server "$address")
   [ -n "$size" ] && args+=(--width "${size%x*}" --height "${size#*x}")
