@@ -130,6 +130,7 @@ void UIManager::Start() {
     UpdateISOCurrencySymbol();
     SetShown(tutorialPanel, true);
   }
+  RequestCustomOfTheWeek();
 }
 
 void UIManager::Update() {
