@@ -158,7 +158,7 @@ void ScooterControler::Update() {
   // A blank typed into a text field (a build's name) is not the developer's Space.
   bool typing = engine::InputField::focused() != nullptr;
   if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !renderInProgress && !typing) StartRun();
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && renderInProgress) Stop();
+  if (engine::Input::GetKeyDown(engine::KeyCode::Backspace) && renderInProgress && !typing) Stop();
 }
 
 bool ScooterControler::StartRun() {
@@ -208,9 +208,9 @@ void ScooterControler::PlaceCamera(int angle) {
 }
 
 void ScooterControler::ShowProgress(const std::string& what) {
-  std::string where = "Variant renderer: angle " + std::to_string(angleNumber_) + " (" +
+  std::string where = "Rendering angle " + std::to_string(angleNumber_) + " (" +
                       std::to_string(anglesDone_) + " of " + std::to_string(anglesTotal_) +
-                      " angles done), " + std::to_string(images_) + " pictures";
+                      " done), " + std::to_string(images_) + " pictures";
   Log::Info(where + ", " + what);
   if (progressPanel) progressPanel->SetActive(true);
   if (progressText) progressText->SetText(where + "\n" + what);

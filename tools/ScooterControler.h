@@ -33,7 +33,8 @@ struct Product;
 // product in every colour onto the running builder's scooter and renders each part alone, from
 // a ring of camera angles, into cropped transparent pictures with a points document per angle
 // ("screens/{angle}/data.json": pivots, attach points and stacking layers), so a flat viewer
-// can compose any build from layers. Space starts a run, Escape stops it.
+// can compose any build from layers. Space starts a run, Backspace stops it (Escape is the
+// back key).
 class ScooterControler : public engine::Component {
   ENGINE_COMPONENT(ScooterControler)
  public:

@@ -248,12 +248,12 @@ TEST_F(VariantRendererTest, SpaceStartsOneRunAndARunCanBeStoppedAndResumed) {
   auto onAngle1 = [&] { return ctl->progressText->text.find("angle 1 (") != std::string::npos; };
   for (int i = 0; i < 600 && !onAngle1(); ++i) t.scene.Step(1.0f / 60);
   EXPECT_TRUE(panel->activeSelf());
-  EXPECT_NE(ctl->progressText->text.find("angle 1 (1 of 4 angles done)"), std::string::npos)
+  EXPECT_NE(ctl->progressText->text.find("angle 1 (1 of 4 done)"), std::string::npos)
       << ctl->progressText->text;
   int pictures = ctl->imagesDone();
   press(engine::KeyCode::Space);  // a second run does not start meanwhile
   EXPECT_GE(ctl->imagesDone(), pictures);
-  press(engine::KeyCode::Escape);
+  press(engine::KeyCode::Backspace);
   for (int i = 0; i < 2000 && ctl->renderInProgress; ++i) t.scene.Step(1.0f / 60);
   ASSERT_FALSE(ctl->renderInProgress);
   EXPECT_FALSE(ctl->lastRunCompleted());

@@ -8,6 +8,7 @@
 #include "engine/widgets/Dropdown.h"
 #include "ui/BtnAddProductFromCategory.h"
 #include "ui/BtnAddToCart.h"
+#include "ui/BtnLoadConfuration.h"
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowPrices.h"
 #include "ui/PriceListTypes.h"
@@ -146,6 +147,13 @@ TEST_F(PriceListTest, ACompleteScootersOwnPartsOfferAddAndItsPriceIsInTheTotal) 
 
 TEST_F(PriceListTest, ChoosingACurrencyRewritesEveryPriceAndIsRemembered) {
   Pick(101);
+  // An entry of a build list.
+  engine::Node* entry = f.scene.CreateNode("Entry");
+  auto* build = entry->AddComponent<BtnLoadConfuration>();
+  build->priceText = entry->CreateChild("Txt_Price")->AddComponent<engine::Text>();
+  build->config = std::make_shared<Configuration>();
+  build->config->prices = std::vector<ProductPrice>{{500, "$", "AUD"}, {330, "$", "USD"}};
+  f.scene.Step(1 / 60.0f);
   engine::Node* window = page->FindChild("Window_Currency");
   auto* dropdown = window->GetComponentInChildren<engine::Dropdown>(true);
   window->SetActive(true);
@@ -162,6 +170,7 @@ TEST_F(PriceListTest, ChoosingACurrencyRewritesEveryPriceAndIsRemembered) {
   EXPECT_EQ(Label("Panel_Prices/Txt_Currency")->text, "USD");
   EXPECT_EQ(f.Card(101)->priceTMP->text, "<color=#14B6F0><b>129.50</b></color>");
   EXPECT_EQ(f.Card(102)->priceTMP->text, "Price on request");  // no variant to price it
+  EXPECT_EQ(build->priceText->text, "<color=#14B6F0><b>330.00</b></color>");
 
   // Shown again, the window shows the chosen code.
   window->SetActive(false);

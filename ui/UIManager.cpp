@@ -31,6 +31,7 @@
 #include "ui/BtnChangeProduct.h"
 #include "ui/BtnChangeProductColor.h"
 #include "ui/BtnChangeProductOption.h"
+#include "ui/BtnLoadConfuration.h"
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
@@ -683,6 +684,7 @@ void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
   UpdateDeterminedCurrencyText();
   UpdatePriceList();
   BtnChangeProduct::UpdateAllPrices(currencyCode);
+  BtnLoadConfuration::UpdateAllPrices(currencyCode);
 }
 
 }  // namespace scooter
