@@ -19,6 +19,7 @@
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/widgets/Widgets.h"
 #include "tools/AuthoringTypes.h"
+#include "ui/AccountScreenTypes.h"
 #include "ui/BoolVariable.h"
 #include "ui/BuildListTypes.h"
 #include "ui/GameEvent.h"
@@ -42,6 +43,7 @@ void ConfiguratorScene::RegisterTypes() {
   SmallWidgetTypes::Register();
   PickerTypes::Register();
   PriceListTypes::Register();
+  AccountScreenTypes::Register();
   BuildListTypes::Register();
   AssemblyTypes::Register();
   ViewTypes::Register();

@@ -2,10 +2,11 @@
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
 #include "catalogue/UserSession.h"
-#include "engine/core/Log.h"
 #include "engine/device/Analytics.h"
 #include "engine/json/JsonBuilder.h"
 #include "engine/json/JsonNode.h"
+#include "engine/text/TextCase.h"
+#include "engine/text/TextEncoding.h"
 #include "ui/BoolVariable.h"
 #include "ui/GameEvent.h"
 #include "ui/UIManager.h"
@@ -13,22 +14,8 @@
 namespace scooter {
 
 using engine::JsonBuilder;
-using engine::Log;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-size_t CharacterCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 // A refused sign-in is answered with a token this short or shorter.
 constexpr size_t kMaxRefusedTokenLength = 20;
@@ -42,7 +29,7 @@ std::string Command(const char* command, JsonBuilder parameters,
 }  // namespace
 
 void ServerAPI::LoginRequest(const std::string& login, const std::string& pass) {
-  StartTask(LoginCoroutine(Lower(login), pass, true));
+  StartTask(LoginCoroutine(engine::TextCase::ToLowerInvariant(login), pass, true));
 }
 
 engine::Task ServerAPI::LoginCoroutine(std::string login, std::string pass, bool withMessage) {
@@ -67,7 +54,7 @@ engine::Task ServerAPI::LoginCoroutine(std::string login, std::string pass, bool
   auto doc = engine::JsonDocument::Parse(answer);
   engine::JsonNode root = doc ? doc->root() : engine::JsonNode();
   std::string answerToken = root.GetString("token");
-  if (CharacterCount(answerToken) <= kMaxRefusedTokenLength) {
+  if (engine::TextEncoding::Utf8ToUtf32(answerToken).size() <= kMaxRefusedTokenLength) {
     LoginFailed("Login Failed \nWrong email address or password");
     co_return;
   }

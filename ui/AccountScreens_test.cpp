@@ -223,6 +223,53 @@ TEST_F(AccountFormTest, DifferingNewPasswordsOrAWrongCurrentOneFailWithoutSendin
   EXPECT_EQ(info->inputNewPass1->text(), "new");  // nothing typed is cleared on failure
 }
 
+TEST(AccountButtonsTest, SigningInWithTheLoginFormSwapsTheButtonsAndSigningOutSwapsThemBack) {
+  StandInServer server;
+  server.Answer(200, R"({"token":")" + std::string(43, 't') +
+                         R"(","id":5,"first_name":"Kai","last_name":"Rider"})");
+  Accounts a(server.url());
+  auto& scene = a.t.scene;
+  UIManager& ui = *a.t.ui;
+  ui.loginPanel = scene.CreateNode("Panel_Login");
+  engine::Node* form = scene.CreateNode("Panel_LoginForm", ui.loginPanel.get());
+  // The fields sit in form rows, as the layout has them.
+  Field(scene, scene.CreateNode("InputField_Username", form), "InputField")
+      ->SetText("Kai@Example.com");
+  Field(scene, scene.CreateNode("InputField_Password", form), "InputField")->SetText("pw");
+  ui.panel_LoginOrRegister = scene.CreateNode("Panel_LoginOrRegister");
+  ui.loginBtn = scene.CreateNode("Btn_Login");
+  ui.myRackBtn = scene.CreateNode("Btn_MyRack");
+  ui.logoutBtn = scene.CreateNode("Btn_Logout");
+  ui.myRackBtn->SetActive(false);
+  ui.logoutBtn->SetActive(false);
+  engine::Node* page = scene.CreateNode("Page_Builds");
+  engine::Node* noSaves = scene.CreateNode("Txt_NoSaves", page);
+  engine::Node* loadingSaves = scene.CreateNode("Txt_LoadingSaves", page);
+  loadingSaves->SetActive(false);
+  // The own list's rows live three levels under the page: scroll view, viewport, content.
+  ui.ownList = scene.CreateNode(
+      "Content", scene.CreateNode("Viewport", scene.CreateNode("Scroll View", page)));
+
+  ui.BtnLogin();
+  EXPECT_TRUE(a.loginBar->activeSelf());
+  ASSERT_TRUE(StepUntil(scene, [&] { return a.Idle(); }));
+  EXPECT_NE(server.LastBody("login").find(R"("login":"kai@example.com", "password":"pw")"),
+            std::string::npos);
+  ASSERT_TRUE(a.t.api->logged);
+  EXPECT_FALSE(ui.loginPanel->activeSelf());
+  EXPECT_FALSE(ui.panel_LoginOrRegister->activeSelf());
+  EXPECT_FALSE(ui.loginBtn->activeSelf());
+  EXPECT_TRUE(ui.myRackBtn->activeSelf());
+  EXPECT_TRUE(ui.logoutBtn->activeSelf());
+  EXPECT_FALSE(noSaves->activeSelf());
+  EXPECT_TRUE(loadingSaves->activeSelf());
+
+  a.t.api->LogoutRequest();
+  EXPECT_TRUE(ui.loginBtn->activeSelf());
+  EXPECT_FALSE(ui.myRackBtn->activeSelf());
+  EXPECT_FALSE(ui.logoutBtn->activeSelf());
+}
+
 TEST(AuthPanelTest, ShowsOneFormAtATimeAndTheAccountOnlyWhenSignedIn) {
   engine::Scene scene;
   auto loggedIn = std::make_shared<BoolVariable>();

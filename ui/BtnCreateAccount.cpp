@@ -3,6 +3,7 @@
 #include "catalogue/ServerAPI.h"
 #include "engine/device/Analytics.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/text/TextCase.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Toggle.h"
 #include "ui/RegexUtilities.h"
@@ -14,12 +15,6 @@ namespace {
 
 std::string TextOf(const engine::Ptr<engine::InputField>& field) {
   return field ? field->text() : std::string();
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 void Show(const std::string& msg) {
@@ -38,7 +33,7 @@ void BtnCreateAccount::Fields(engine::FieldVisitor& v) {
 }
 
 void BtnCreateAccount::OnClick() {
-  std::string address = Lower(TextOf(email));
+  std::string address = engine::TextCase::ToLowerInvariant(TextOf(email));
   if (!RegexUtilities::IsValidEmail(address)) return Show(INVALID_EMAIL_MSG);
   if (TextOf(password) != TextOf(password2)) return Show(INVALID_PASS_MSG);
   if (!(toggleNotRobot && toggleNotRobot->isOn() && toggleTerms && toggleTerms->isOn()))

@@ -519,7 +519,8 @@ void UIManager::BtnLogin() {
   auto field = [this](const char* name) -> std::string {
     engine::Node* node =
         loginPanel ? loginPanel->Find(std::string("Panel_LoginForm/") + name) : nullptr;
-    auto* input = node ? node->GetComponent<engine::InputField>() : nullptr;
+    // The field itself, or the form row that holds it.
+    auto* input = node ? node->GetComponentInChildren<engine::InputField>(true) : nullptr;
     return input ? input->text() : std::string();
   };
   if (auto* api = ServerAPI::Instance())

@@ -63,7 +63,8 @@ struct Accounts {
   void Login(const std::string& email, const std::string& password) {
     t.api->LoginRequest(email, password);
     EXPECT_TRUE(loginBar->activeSelf());
-    ASSERT_TRUE(StepUntil(t.scene, [&] { return Idle(); }));
+    // The sign-in's own answer and the list requests it starts.
+    ASSERT_TRUE(StepUntil(t.scene, [&] { return Idle() && engine::Http::ActiveCount() == 0; }));
   }
 
   struct Outcome {
