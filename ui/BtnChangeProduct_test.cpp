@@ -109,6 +109,17 @@ TEST_F(PickerTest, APickSelectsSwapsTheModelAndHighlightsOnlyThatCard) {
   EXPECT_EQ(t.HighlightedIds(kForks), std::vector<int>{202});
   EXPECT_EQ(t.products->selectedProducts.size(), 1u);
 
+  // Undo moves the highlight back, to the reset card at last; redo forward again.
+  t.ui->BtnUndo();
+  EXPECT_EQ(t.HighlightedIds(kForks), std::vector<int>{201});
+  t.ui->BtnUndo();
+  EXPECT_EQ(t.HighlightedIds(kForks), std::vector<int>{0});
+  EXPECT_EQ(t.products->GetSelectedProductByCatID(kForks), nullptr);
+  t.ui->BtnRedo();
+  EXPECT_EQ(t.HighlightedIds(kForks), std::vector<int>{201});
+  t.ui->BtnRedo();
+  EXPECT_EQ(t.HighlightedIds(kForks), std::vector<int>{202});
+
   // The reset card takes the part out again.
   Tap(t.ResetCard(kForks));
   EXPECT_EQ(t.products->GetSelectedProductByCatID(kForks), nullptr);

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Node.h"
 #include "engine/core/Ptr.h"
 #include "engine/events/EventList.h"
 
 namespace engine {
 class ToggleGroup;
-}
+struct Touch;
+}  // namespace engine
 
 namespace scooter {
 
@@ -17,6 +21,9 @@ class ToggleAutoHide : public engine::Component {
  public:
   engine::EventList onOutsideClick;
   engine::Ptr<engine::ToggleGroup> toggleGroup;
+  // What the toggles open (their drop-down lists): a touch on them is not outside, or the
+  // list would close under the finger choosing from it.
+  std::vector<engine::Ptr<engine::Node>> openedByToggles;
 
   void Fields(engine::FieldVisitor& v) override;
 
@@ -25,7 +32,7 @@ class ToggleAutoHide : public engine::Component {
   void Update() override;
 
  private:
-  bool TouchIsOnGroup(int fingerId) const;
+  bool TouchIsOnGroup(const engine::Touch& touch) const;
 };
 
 }  // namespace scooter

@@ -38,6 +38,15 @@ TEST(ToggleAutoHide, ATouchBeginningOutsideTheGroupRunsTheEventOnceOnItsFirstFra
   t->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 200});
   t->AddComponent<engine::Image>();
   t->AddComponent<engine::Toggle>()->SetGroup(group);
+  // The list the toggle opens: choosing from it keeps it open.
+  engine::Node* list = scene.CreateNode("Panel_BrandDropdown", canvas);
+  auto* listRect = list->AddComponent<engine::RectTransform>();
+  listRect->SetSizeDelta({1080, 300});
+  listRect->SetAnchoredPosition({0, 600});
+  engine::Node* entry = scene.CreateNode("Entry", list);
+  entry->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 96});
+  entry->AddComponent<engine::Image>();
+  hide->openedByToggles = {list};
   engine::Node* elsewhere = scene.CreateNode("Card", canvas);
   auto* cardRect = elsewhere->AddComponent<engine::RectTransform>();
   cardRect->SetSizeDelta({300, 300});
@@ -57,6 +66,8 @@ TEST(ToggleAutoHide, ATouchBeginningOutsideTheGroupRunsTheEventOnceOnItsFirstFra
   };
   touch(t);
   EXPECT_EQ(outside, 0);
+  touch(entry);
+  EXPECT_EQ(outside, 0);
   touch(elsewhere);
   EXPECT_EQ(outside, 1);
   // Outside the UI altogether.
@@ -64,6 +75,13 @@ TEST(ToggleAutoHide, ATouchBeginningOutsideTheGroupRunsTheEventOnceOnItsFirstFra
   scene.Step(1 / 60.0f);
   scene.Step(1 / 60.0f);
   EXPECT_EQ(outside, 2);
+  Input::FeedTouchUp(1, {5, 5});
+  scene.Step(1 / 60.0f);
+  // A closed list no longer keeps anything open.
+  list->SetActive(false);
+  touch(t);
+  touch(elsewhere);
+  EXPECT_EQ(outside, 3);
   Input::Reset();
 }
 
