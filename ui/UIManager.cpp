@@ -143,6 +143,7 @@ void UIManager::Start() {
   // Labels shown before the settings were read follow the stored language.
   if (languageVariable) languageVariable->SetValue(userSettings->preferredLanguage);
   for (auto& [id, listener] : std::map(languageChanged)) listener(userSettings->preferredLanguage);
+  RequestCustomOfTheWeek();
 }
 
 int UIManager::AddLanguageListener(std::function<void(LanguageCode)> listener) {
