@@ -4,6 +4,7 @@
 
 #include "app/DefaultParts.h"
 #include "assembly/AssemblyTypes.h"
+#include "assets/AssetTypes.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/AssetTypes.h"
@@ -46,9 +47,9 @@ void ConfiguratorScene::RegisterTypes() {
   AccountScreenTypes::Register();
   BuildListTypes::Register();
   AssemblyTypes::Register();
+  AssetTypes::Register();
   ViewTypes::Register();
   CaptureTypes::Register();
-  AssetTypes::Register();
   engine::TypeRegistry::RegisterComponent<ServerAPI>();
   AuthoringTypes::Register();
 }

@@ -198,6 +198,7 @@ InputScript& InputScript::operator=(InputScript&& o) noexcept {
   gesture_ = std::move(o.gesture_);
   gestureFrame_ = o.gestureFrame_;
   scrollTries_ = o.scrollTries_;
+  settledFrames_ = o.settledFrames_;
   logSink_ = -1;
   if (o.logSink_ >= 0) {
     // The sink writes into the object it was made for; make it anew for this one.
@@ -321,6 +322,7 @@ bool InputScript::BeforeFrame() {
     gesture_.clear();
     gestureFrame_ = 0;
     scrollTries_ = 0;
+    settledFrames_ = 0;
   }
   return false;
 }
@@ -356,8 +358,10 @@ bool InputScript::Run(const Command& c) {
   if (c.name == "wait") return frame_ >= static_cast<int>(num(0));
   if (c.name == "wait-idle") {
     int max = c.args.empty() ? kDefaultIdleFrames : static_cast<int>(num(0));
-    // At least one frame, so what the frame before started counts.
-    if (frame_ > 0 && (!host_.idle || host_.idle())) return true;
+    // Idle before two frames in a row: what a frame started counts, and the screen has had a
+    // frame to show that the loads ended.
+    settledFrames_ = (!host_.idle || host_.idle()) ? settledFrames_ + 1 : 0;
+    if (frame_ > 0 && settledFrames_ >= 2) return true;
     if (frame_ >= max) return Fail(c, "still loading after " + std::to_string(max) + " frames");
     return false;
   }

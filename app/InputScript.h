@@ -88,6 +88,7 @@ class InputScript {
   std::vector<std::vector<engine::Vector2>> gesture_;
   size_t gestureFrame_ = 0;
   int scrollTries_ = 0;
+  int settledFrames_ = 0;  // frames wait-idle has found nothing loading in a row
 };
 
 }  // namespace scooter

@@ -5,8 +5,8 @@
 #include "capture/BtnShareIOS.h"
 #include "capture/CaptureController.h"
 #include "capture/ScreenshotMaker.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/events/MethodRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace scooter {
 

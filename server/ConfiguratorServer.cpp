@@ -39,39 +39,6 @@ int HexValue(char c) {
   return -1;
 }
 
-// The value of "data" in the raw query. Base64 is placed in these addresses without
-// percent-encoding, so "+" means "+" here (not a space); "%XX" escapes are still decoded, and
-// a space (from a client that turned "+" into one) is read back as "+".
-std::string DataParameter(const std::string& target) {
-  size_t q = target.find('?');
-  if (q == std::string::npos) return {};
-  std::string_view query(target);
-  query.remove_prefix(q + 1);
-  while (!query.empty()) {
-    size_t amp = query.find('&');
-    std::string_view pair = query.substr(0, amp);
-    if (pair.substr(0, 5) == "data=") {
-      std::string out;
-      std::string_view v = pair.substr(5);
-      for (size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == '%' && i + 2 < v.size() + 0 && HexValue(v[i + 1]) >= 0 &&
-            HexValue(v[i + 2]) >= 0) {
-          out += static_cast<char>(HexValue(v[i + 1]) * 16 + HexValue(v[i + 2]));
-          i += 2;
-        } else {
-          out += v[i];
-        }
-      }
-      for (char& c : out)
-        if (c == ' ') c = '+';
-      return out;
-    }
-    if (amp == std::string_view::npos) break;
-    query.remove_prefix(amp + 1);
-  }
-  return {};
-}
-
 std::string UtcNow() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -112,6 +79,38 @@ std::string ErrorMessage(int status) {
 }
 
 }  // namespace
+
+// The value of "data" in the raw query. Base64 is placed in these addresses without
+// percent-encoding, so "+" means "+" here (not a space); "%XX" escapes are still decoded, and
+// a space (from a client that turned "+" into one) is read back as "+".
+std::string ConfiguratorServer::DataParameter(std::string_view target) {
+  size_t q = target.find('?');
+  if (q == std::string_view::npos) return {};
+  std::string_view query = target.substr(q + 1);
+  while (!query.empty()) {
+    size_t amp = query.find('&');
+    std::string_view pair = query.substr(0, amp);
+    if (pair.substr(0, 5) == "data=") {
+      std::string out;
+      std::string_view v = pair.substr(5);
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == '%' && i + 2 < v.size() + 0 && HexValue(v[i + 1]) >= 0 &&
+            HexValue(v[i + 2]) >= 0) {
+          out += static_cast<char>(HexValue(v[i + 1]) * 16 + HexValue(v[i + 2]));
+          i += 2;
+        } else {
+          out += v[i];
+        }
+      }
+      for (char& c : out)
+        if (c == ' ') c = '+';
+      return out;
+    }
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return {};
+}
 
 struct ConfiguratorServer::Impl {
   Impl(const Catalogue& c, Storage& s, CommandProcessor::Options o, Settings st, RequestLog& l)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "server/CommandProcessor.h"
 
@@ -50,6 +51,10 @@ class ConfiguratorServer {
 
   // Binds and serves on a thread of its own (tests); gives the port, or -1.
   int Start(const std::string& host, int port);
+
+  // The value of "data" in a raw request target ("/image.php?data=..."), as the picture and
+  // cart pages read it.
+  static std::string DataParameter(std::string_view target);
 
  private:
   struct Impl;

@@ -118,7 +118,7 @@ void BtnChangeProduct::SetProduct(std::shared_ptr<Product> p) {
 std::string BtnChangeProduct::PriceText(const Product& p, const std::string& curCode) {
   // The documents price the variants, not the product: its own price list is empty.
   std::optional<ProductPrice> price = ShownPrice::Of(p, curCode);
-  if (!price) return "Price on request";
+  if (!price) return "On request";
   const std::string full = engine::NumberFormat::N2(price->amount);
   if (p.discount_price && p.discount_price->amount > 0) {
     const std::string discounted =

@@ -140,7 +140,7 @@ TEST_F(PriceListTest, ACompleteScootersOwnPartsOfferAddAndItsPriceIsInTheTotal) 
   Pick(201);
   Pick(601);
   std::vector<Row> rows = EmptyRows();
-  rows[6] = {"Grips", "Soft Grips", "Black", "Price on request", "", true};
+  rows[6] = {"Grips", "Soft Grips", "Black", "On request", "", true};
   EXPECT_EQ(Rows(), rows);
   EXPECT_EQ(Label("Panel_Prices/Txt_Total")->text, "$599.00");
 }
@@ -169,7 +169,7 @@ TEST_F(PriceListTest, ChoosingACurrencyRewritesEveryPriceAndIsRemembered) {
   EXPECT_EQ(Label("Txt_BuildTotal")->text, "Your build \u00B7 $129.50");
   EXPECT_EQ(Label("Panel_Prices/Txt_Currency")->text, "USD");
   EXPECT_EQ(f.Card(101)->priceTMP->text, "<color=#14B6F0><b>129.50</b></color>");
-  EXPECT_EQ(f.Card(102)->priceTMP->text, "Price on request");  // no variant to price it
+  EXPECT_EQ(f.Card(102)->priceTMP->text, "On request");  // no variant to price it
   EXPECT_EQ(build->priceText->text, "<color=#14B6F0><b>330.00</b></color>");
 
   // Shown again, the window shows the chosen code.

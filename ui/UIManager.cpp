@@ -6,6 +6,9 @@
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadImage.h"
+#include "ui/BtnChangeBackground.h"
+#include "ui/BtnChangeBackgroundFromUrl.h"
+#include "view/BackgroundImage.h"
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
 #include "catalogue/ShownPrice.h"
@@ -23,6 +26,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "ui/ActiveTab.h"
 #include "ui/BtnAddBrandToFilter.h"
@@ -35,6 +39,8 @@
 #include "ui/BtnShowCategory.h"
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
+#include "view/BackgroundImage.h"
+#include "view/CameraCtrl.h"
 
 namespace scooter {
 
@@ -103,6 +109,7 @@ void UIManager::Fields(engine::FieldVisitor& v) {
   v("btnUndo", btnUndo);
   v("btnRedo", btnRedo);
   v("btnClear", btnClear);
+  v("backgroundImage", backgroundImage);
   v("loadingBarConfigurator", loadingBarConfigurator);
   v("loadingBarLogin", loadingBarLogin);
   FieldsOfBuilds(v);
@@ -122,6 +129,7 @@ void UIManager::Start() {
   ShowAvailable(btnRedo, false);
   ShowAvailable(btnUndo, false);
   if (!mainCamera && scene()) mainCamera = scene()->FindDeep("Main Camera");
+  startScreenUp_ = startLoadingPanel && startLoadingPanel->activeSelf();
 
   if (SaveLoad::LoadFromFile(userSettings, SaveLoad::SettingsFilename)) {
     UpdateDeterminedCurrencyText();
@@ -135,6 +143,13 @@ void UIManager::Start() {
 
 void UIManager::Update() {
   if (engine::Input::GetKey(engine::KeyCode::Escape)) engine::Application::Quit();
+  // The start-up screen shown by the layout gives way once the catalogue is read and the
+  // first build has loaded.
+  if (startScreenUp_ && ServerAPI::Instance() && ServerAPI::Instance()->startDataLoaded &&
+      configLoadingBarCounter == 0) {
+    HideStartLoadingPanel();
+    startScreenUp_ = false;
+  }
   if (!needShowMsg) return;
   if (!(animTimer > 0)) {
     ShowNextMsg();
@@ -230,10 +245,7 @@ void UIManager::UpdateActiveProducts() {
     for (auto& selected : pm->selectedProducts) {
       if (!selected || !btn->product || selected->id != btn->product->id) continue;
       btn->SetActive(true);
-      // button, list content, viewport, scroll view, category panel
-      engine::Node* categoryPanel = btn->node();
-      for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
-      if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), selected);
+      UpdateOptionPanel(btn->OptionPanel(), selected);
     }
   }
   UpdateUndoRedoBtns();
@@ -281,18 +293,34 @@ void UIManager::SwitchToPartsTab() {
   if (partsTabToResetAR) partsTabToResetAR->Onclick();
 }
 
+CameraCtrl* UIManager::OrbitCamera() const {
+  return mainCamera ? mainCamera->GetComponent<CameraCtrl>() : nullptr;
+}
+
 void UIManager::LockCameraView() {
   Log::Info("LockCameraView()");
-  Log::Info("UIManager.LockCameraView(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) {
+    orbit->canRotate = false;
+    orbit->wantDistance = 2.6f;
+    orbit->wantedRotationAngleX = -224;
+    orbit->wantedRotationAngleY = 9.4f;
+    orbit->camShiftX = -0.0426f;
+    orbit->camShiftY = 0.1225f;
+  }
 }
 
 void UIManager::UnlockCameraView() {
   Log::Info("UnlockCameraView()");
-  Log::Info("UIManager.UnlockCameraView(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) orbit->canRotate = true;
 }
 
 void UIManager::ResetCameraPos() {
-  Log::Info("UIManager.ResetCameraPos(): the orbit camera is not built yet");
+  if (CameraCtrl* orbit = OrbitCamera()) {
+    orbit->ResetShift();
+    orbit->wantedRotationAngleX = -129;
+    orbit->wantedRotationAngleY = 8;
+    orbit->wantDistance = 2.6f;
+  }
   engine::Analytics::LogEvent("reset_camera");
 }
 
@@ -308,6 +336,14 @@ void UIManager::UpdateIncompleteStatus(bool complete) {
 }
 
 void UIManager::ShowOfferToShare() { SetShown(offerToShare, true); }
+
+void UIManager::ChangeBackground(const std::string& url) {
+  if (backgroundImage) backgroundImage->ChangeBackground(url);
+}
+
+void UIManager::ClearBackground(const engine::Color& color) {
+  if (backgroundImage) backgroundImage->RemoveImage(color);
+}
 
 // --- the part picker
 
@@ -612,6 +648,7 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
   rowTemplate.SetActive(true);
   engine::Node* row = CopyBeside(rowTemplate);
   const std::string name = GetCategoryFormatedName(categoryName);
+  row->SetName(rowTemplate.name() + "_" + name);  // "Row_Deck": found by name in scripts
   SetLabel(Label(row, "Txt_Part"), name);
   engine::Node* nameNode = row->FindChild("Txt_Name");
   SetLabel(Label(row, "Txt_Name"), "");
@@ -636,7 +673,7 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
   SetLabel(Label(row, "Txt_Variant"),
            product->selOptionValue ? product->selOptionValue->name : std::string());
   auto price = ShownPrice::Of(*product, UserSettings().currencyCode);
-  SetLabel(Label(row, "Txt_Price"), price ? ShownPrice::Format(*price) : "Price on request");
+  SetLabel(Label(row, "Txt_Price"), price ? ShownPrice::Format(*price) : "On request");
   if (remove) {
     remove->SetActive(true);
     if (auto* button = remove->GetComponentInChildren<engine::Button>(true)) {
@@ -691,6 +728,40 @@ void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {
   UpdatePriceList();
   BtnChangeProduct::UpdateAllPrices(currencyCode);
   BtnLoadConfuration::UpdateAllPrices(currencyCode);
+}
+
+// ---------------------------------------------------------------- backgrounds
+
+void UIManager::GenerateBackgrounds(const std::vector<Background>& backgrounds) {
+  Log::Info("GenerateBackgrounds");
+  Log::Info(std::to_string(backgrounds.size()));
+  if (!backgroundsList || backgroundsList->childCount() < 5) return;
+  engine::Node* templ = backgroundsList->GetChild(4);
+  templ->SetActive(true);
+  for (const Background& b : backgrounds) {
+    engine::Node* copy = engine::Instantiate(*templ, backgroundsList.get());
+    copy->SetLocalScale(engine::Vector3(1, 1, 1));
+    if (engine::Node* label = copy->FindChild("Txt_Name"))
+      if (auto* text = label->GetComponent<engine::Text>()) text->SetText(b.name);
+    if (auto* btn = copy->GetComponent<BtnChangeBackgroundFromUrl>()) {
+      btn->Deactivate();
+      btn->url = b.image_large;
+    }
+    auto* loader = copy->AddComponent<LoadImage>();
+    if (engine::Node* image = copy->FindChild("Image"))
+      loader->image = image->GetComponent<engine::Image>();
+    if (engine::Node* active = copy->FindChild("Img_Active"))
+      if (engine::Node* second = active->FindChild("Img_Active (2)"))
+        loader->image2 = second->GetComponent<engine::Image>();
+    loader->Init(b.image_normal);
+  }
+  templ->SetActive(false);
+}
+
+void UIManager::DeactivateBackgroundButtons(engine::Node* parent) {
+  if (!parent) return;
+  for (auto* b : parent->GetComponentsInChildren<BtnChangeBackground>(true)) b->Deactivate();
+  for (auto* b : parent->GetComponentsInChildren<BtnChangeBackgroundFromUrl>(true)) b->Deactivate();
 }
 
 }  // namespace scooter

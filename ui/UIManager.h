@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ptr.h"
+#include "engine/render/Color.h"
 #include "ui/LanguageCode.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ namespace scooter {
 class ActiveTab;
 class BtnChangeProduct;
 class BtnShowCategory;
+class CameraCtrl;
 struct Product;
 class BackgroundImage;
 struct Configuration;
@@ -40,6 +42,20 @@ class UIManager : public engine::Component {
     const std::string text;
     const float showTime;
     InfoMessage(std::string t, float s) : text(std::move(t)), showTime(s) {}
+  };
+  // One downloadable background: its name and its picture at three sizes (addresses).
+  struct Background {
+    std::string name;
+    std::string image_small;
+    std::string image_normal;
+    std::string image_large;
+    template <class V>
+    void Fields(V& v) {
+      v("name", name);
+      v("image_small", image_small);
+      v("image_normal", image_normal);
+      v("image_large", image_large);
+    }
   };
 
   static UIManager* Instance() { return mInstance; }
@@ -132,6 +148,9 @@ class UIManager : public engine::Component {
   void SwitchToPartsTab();
   void UpdateIncompleteStatus(bool complete);
   void ShowOfferToShare();
+  // The picture behind the build: a downloaded one, or none and a plain colour.
+  void ChangeBackground(const std::string& url);
+  void ClearBackground(const engine::Color& color);
   void LockCameraView();
   void UnlockCameraView();
   void ResetCameraPos();
@@ -175,6 +194,12 @@ class UIManager : public engine::Component {
   // The shopper's choice: remembered, and every price on screen follows it.
   void SetCurrenyCodeManually(const std::string& currencyCode);
 
+  // --- backgrounds
+  // A chooser button per background, copied from the template (child 4 of backgroundsList).
+  void GenerateBackgrounds(const std::vector<Background>& backgrounds);
+  // Every background button under `parent` (both kinds) back to its inactive look.
+  void DeactivateBackgroundButtons(engine::Node* parent);
+
   // --- saved builds, the library and the build lists
   // How long the build-of-the-week button waits for its build before it gives up.
   float customOfTheWeekWait = 10.0f;
@@ -208,6 +233,7 @@ class UIManager : public engine::Component {
 
  private:
   void PlaceBanner(float y);
+  CameraCtrl* OrbitCamera() const;  // on `mainCamera`
   // Every product button under `partsPanel`, hidden ones included.
   std::vector<BtnChangeProduct*> ProductButtons() const;
   void AddPriceRow(engine::Node& rowTemplate, int categoryId, const std::string& categoryName,
@@ -219,6 +245,7 @@ class UIManager : public engine::Component {
   void FieldsOfBuilds(engine::FieldVisitor& v);
 
   std::string shownText_;
+  bool startScreenUp_ = false;
   static inline UIManager* mInstance = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assembly/ProductsManager.h"
 #include "catalogue/SaveLoad.h"
 #include "catalogue/testdata/TestControllers.h"
 #include "engine/core/Input.h"
@@ -9,6 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
 #include "engine/device/Files.h"
+#include "engine/widgets/Image.h"
+#include "ui/BtnChangeProduct.h"
 
 namespace scooter {
 namespace {
@@ -150,6 +153,90 @@ TEST_F(UITest, ACompleteBuildShowsTheShareLookAndTheLogInOfferOncePerRun) {
   offer->SetActive(false);
   ui->UpdateIncompleteStatus(true);
   EXPECT_FALSE(offer->activeSelf());
+}
+
+// The undo, redo and clear buttons with their "Image" child, and a selection to read.
+struct UndoRedoTest : UITest {
+  ProductsManager* pm = scene.CreateNode("ProductsManager")->AddComponent<ProductsManager>();
+  engine::Image* undo = Button("Btn_Undo", ui->btnUndo);
+  engine::Image* redo = Button("Btn_Redo", ui->btnRedo);
+  engine::Image* clear = Button("Btn_Clear", ui->btnClear);
+  engine::Image* Button(const char* name, engine::Ptr<engine::Node>& field) {
+    engine::Node* b = scene.CreateNode(name);
+    field = b;
+    return scene.CreateNode("Image", b)->AddComponent<engine::Image>();
+  }
+};
+
+TEST_F(UndoRedoTest, EachButtonIsDimmedExactlyWhenItsActionCannotRun) {
+  struct Case {
+    int actions, undoIndex, selected;
+    float undoAlpha, redoAlpha, clearAlpha;
+  } cases[] = {
+      {0, 0, 0, 0.5f, 0.5f, 0.5f},  // nothing done yet
+      {2, 1, 2, 1, 0.5f, 1},        // nothing undone: no redo
+      {2, 2, 1, 1, 1, 1},           // one of two undone
+      {2, 3, 0, 0.5f, 1, 0.5f},     // all undone, nothing selected
+  };
+  for (const Case& c : cases) {
+    pm->lastUserActions.assign(static_cast<size_t>(c.actions), UserAction{});
+    pm->undoIndex = c.undoIndex;
+    pm->selectedProducts.clear();
+    for (int i = 0; i < c.selected; ++i)
+      pm->selectedProducts.push_back(std::make_shared<Product>());
+    ui->UpdateUndoRedoBtns();
+    EXPECT_FLOAT_EQ(undo->color.a, c.undoAlpha) << c.actions << " " << c.undoIndex;
+    EXPECT_FLOAT_EQ(redo->color.a, c.redoAlpha) << c.actions << " " << c.undoIndex;
+    EXPECT_FLOAT_EQ(clear->color.a, c.clearAlpha) << c.selected;
+    EXPECT_FLOAT_EQ(undo->color.r, 1);
+  }
+}
+
+TEST_F(UndoRedoTest, AfterAResetOnlyTheResetCardsAreHighlightedAndClearIsDimmed) {
+  engine::Node* parts = scene.CreateNode("Parts");
+  ui->partsPanel = parts;
+  auto card = [&](int productId, bool reset, bool shown) {
+    engine::Node* n = scene.CreateNode("Card", parts);
+    engine::Node* ring = scene.CreateNode("Img_Active", n);
+    auto* b = n->AddComponent<BtnChangeProduct>();
+    b->resetProduct = reset;
+    if (!reset) {
+      b->product = std::make_shared<Product>();
+      b->product->id = productId;
+    }
+    n->SetActive(shown);
+    return std::make_pair(b, ring);
+  };
+  auto deckReset = card(0, true, true), forkReset = card(0, true, true);
+  auto deck = card(101, false, true), hiddenDeck = card(102, false, false);
+  scene.Step(0.1f);
+
+  auto picked = std::make_shared<Product>();
+  picked->id = 101;
+  pm->selectedProducts = {picked};
+  pm->lastUserActions = {UserAction{}};
+  pm->undoIndex = 1;
+  ui->UpdateActiveProducts();
+  EXPECT_TRUE(deck.first->isActive);
+  EXPECT_TRUE(deck.second->activeSelf());
+  EXPECT_FALSE(deckReset.first->isActive);
+  EXPECT_FLOAT_EQ(clear->color.a, 1);
+
+  pm->selectedProducts.clear();
+  pm->lastUserActions.clear();
+  pm->undoIndex = 0;
+  ui->ResetActiveProducts();
+  ui->ResetUndoRedoTrash();
+  for (auto& [b, ring] : {deckReset, forkReset}) {
+    EXPECT_TRUE(b->isActive);
+    EXPECT_TRUE(ring->activeSelf());
+  }
+  for (auto& [b, ring] : {deck, hiddenDeck}) {
+    EXPECT_FALSE(b->isActive);
+    EXPECT_FALSE(ring->activeSelf());
+  }
+  EXPECT_FLOAT_EQ(clear->color.a, 0.5f);
+  EXPECT_FLOAT_EQ(undo->color.a, 0.5f);
 }
 
 TEST_F(UITest, HoldingTheBackKeyQuitsTheApp) {

@@ -2,6 +2,8 @@
 
 #include "engine/events/MethodRegistry.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "ui/BtnChangeBackground.h"
+#include "ui/BtnScene.h"
 #include "ui/UIManager.h"
 
 namespace scooter {
@@ -18,6 +20,11 @@ void UITypes::Register() {
   MethodRegistry::Add<UIManager>("ResetCameraPos", &UIManager::ResetCameraPos);
   MethodRegistry::Add<UIManager>("ShowStartLoadingPanel", &UIManager::ShowStartLoadingPanel);
   MethodRegistry::Add<UIManager>("HideStartLoadingPanel", &UIManager::HideStartLoadingPanel);
+  MethodRegistry::Add<UIManager>("ShowOfferToShare", &UIManager::ShowOfferToShare);
+  TypeRegistry::RegisterComponent<BtnChangeBackground>();
+  MethodRegistry::Add<BtnChangeBackground>("OnClick", &BtnChangeBackground::OnClick);
+  TypeRegistry::RegisterComponent<BtnScene>();
+  MethodRegistry::Add<BtnScene>("OnClick", &BtnScene::OnClick);
 }
 
 }  // namespace scooter

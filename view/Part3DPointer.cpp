@@ -5,7 +5,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/text/NumberFormat.h"
-#include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 
 namespace scooter {
@@ -51,19 +50,19 @@ void Part3DPointer::SetTarget(const Product& p, engine::Node* t) {
     worldPoint_ = t->position();
   }
   node()->SetActive(true);
-  LateUpdate();
+  UpdateScreenPosition();
 }
 
-void Part3DPointer::LateUpdate() {
+void Part3DPointer::UpdateScreenPosition() {
   engine::Camera* camera = engine::Camera::main();
   auto* rt = GetComponent<engine::RectTransform>();
-  if (!camera || !rt) return;
+  engine::RectTransform* parent = rt ? rt->parentRectTransform() : nullptr;
+  if (!camera || !parent) return;
   engine::Vector3 screen = camera->WorldToScreenPoint(worldPoint_);
-  engine::Canvas* canvas = node()->GetComponentInParent<engine::Canvas>();
-  float scale = canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;
-  if (scale <= 0) scale = 1;
-  // Anchored at the bottom-left corner of a full-screen parent: canvas units from there.
-  rt->SetAnchoredPosition(engine::Vector2(screen.x, screen.y) / scale);
+  // Anchored at the parent's bottom-left corner: the point in the parent's units from there.
+  engine::Vector2 local = parent->ScreenToLocal(engine::Vector2(screen.x, screen.y));
+  engine::UIRect r = parent->rect();
+  rt->SetAnchoredPosition(local - engine::Vector2(r.x, r.y));
 }
 
 }  // namespace scooter

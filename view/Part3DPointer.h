@@ -31,11 +31,13 @@ class Part3DPointer : public engine::Component {
   void SetTarget(const Product& p, engine::Node* t);
   // The point in the scene the caption stands at.
   const engine::Vector3& worldPoint() const { return worldPoint_; }
+  // Moves the pointer to where its point is seen now (each frame).
+  void UpdateScreenPosition();
 
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
-  void LateUpdate() override;
+  void LateUpdate() override { UpdateScreenPosition(); }
 
  private:
   engine::Vector3 worldPoint_{0, 0, 0};

@@ -14,6 +14,8 @@ namespace scooter {
 class WeightPointersController : public engine::Component {
   ENGINE_COMPONENT(WeightPointersController)
  public:
+  static constexpr float kSideColumn = 200;  // the round buttons' columns at both edges
+
   engine::Ptr<engine::Node> objToSetActive;
   std::vector<engine::Ptr<Part3DPointer>> pointers;
 
@@ -22,7 +24,16 @@ class WeightPointersController : public engine::Component {
   void DeactivateAllPointers();
   void SetPointerTarget(CategoryEnum ce, engine::Node* t);
 
+  // Spreads the shown captions so that none covers another or the screen's side columns:
+  // a caption stands level with its part's point in the column on that point's side,
+  // overlapping ones are pushed apart vertically, and the stem ("Stem") runs from the point
+  // to the caption ("Caption").
+  void LayOutCaptions();
+
   void Fields(engine::FieldVisitor& v) override;
+
+ protected:
+  void LateUpdate() override;
 };
 
 }  // namespace scooter

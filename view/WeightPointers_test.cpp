@@ -26,8 +26,10 @@ TEST(WeightCaptionTest, KilogramsAndPoundsWithOneOrTwoDecimals) {
   struct Case {
     float kg;
     const char* caption;
-  } cases[] = {{1.5f, "1.5 kg (3.31 lbs)"}, {2.0f, "2.0 kg (4.41 lbs)"},
-               {0.0f, "0.0 kg (0.0 lbs)"},  {0.35f, "0.35 kg (0.77 lbs)"},
+  } cases[] = {{1.5f, "1.5 kg (3.31 lbs)"},
+               {2.0f, "2.0 kg (4.41 lbs)"},
+               {0.0f, "0.0 kg (0.0 lbs)"},
+               {0.35f, "0.35 kg (0.77 lbs)"},
                {3.2f, "3.2 kg (7.05 lbs)"}};
   for (const Case& c : cases) EXPECT_EQ(Part3DPointer::Caption(c.kg), c.caption) << c.kg;
 }
@@ -66,6 +68,7 @@ class WeightPointersTest : public ::testing::Test {
     auto* setRect = set->AddComponent<engine::RectTransform>();
     setRect->SetAnchorMin({0, 0});
     setRect->SetAnchorMax({1, 1});
+    setRect->SetSizeDelta({0, 0});
     controller = set->AddComponent<WeightPointersController>();
     controller->objToSetActive = set;
     for (CategoryEnum ce : {CategoryEnum::DECK, CategoryEnum::FORK, CategoryEnum::BAR,
@@ -107,11 +110,10 @@ class WeightPointersTest : public ::testing::Test {
 };
 
 TEST_F(WeightPointersTest, CaptionsStandAtTheirPartsAndOnlyForPartsInTheBuild) {
-  products->selectedProducts = {MakeProduct(1, CategoryIDHelper::Board, 2.1f),
-                                MakeProduct(2, CategoryIDHelper::Fork, 0.9f),
-                                MakeProduct(3, CategoryIDHelper::Bar, 0.7f),
-                                MakeProduct(4, CategoryIDHelper::Griptape, 0.1f),
-                                MakeProduct(5, CategoryIDHelper::Wheels, 0.4f)};
+  products->selectedProducts = {
+      MakeProduct(1, CategoryIDHelper::Board, 2.1f), MakeProduct(2, CategoryIDHelper::Fork, 0.9f),
+      MakeProduct(3, CategoryIDHelper::Bar, 0.7f), MakeProduct(4, CategoryIDHelper::Griptape, 0.1f),
+      MakeProduct(5, CategoryIDHelper::Wheels, 0.4f)};
   controller->OnPruductsUpdated();
   auto* deck = Pointer(CategoryEnum::DECK);
   ASSERT_TRUE(deck->node()->activeSelf());
@@ -126,6 +128,35 @@ TEST_F(WeightPointersTest, CaptionsStandAtTheirPartsAndOnlyForPartsInTheBuild) {
   EXPECT_LT(glm::distance(OnScreen(bar), Projected(Vector3(0, 1.1f, 0.32f))), 0.5f);
   // Griptape has no caption of its own, even with a pointer of that type in the set.
   EXPECT_FALSE(Pointer(CategoryEnum::GRIPTAPE)->node()->activeSelf());
+
+  // Laid out, the captions cover neither each other nor the side columns of buttons.
+  for (auto& p : controller->pointers) {
+    engine::Node* n = p->node();
+    engine::Node* caption = n->CreateChild("Caption");
+    caption->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 68});
+    n->CreateChild("Stem")->AddComponent<engine::RectTransform>()->SetSizeDelta({0, 4});
+  }
+  controller->LayOutCaptions();
+  std::vector<engine::UIRect> boxes;
+  for (auto& p : controller->pointers) {
+    if (!p->node()->activeSelf()) continue;
+    auto* rt = p->GetComponent<engine::RectTransform>();
+    Vector2 centre =
+        rt->anchoredPosition() +
+        p->node()->FindChild("Caption")->GetComponent<engine::RectTransform>()->anchoredPosition();
+    boxes.push_back(engine::UIRect(centre.x - 150, centre.y - 34, 300, 68));
+    // The stem runs from the part's point to the caption.
+    auto* stem = p->node()->FindChild("Stem")->GetComponent<engine::RectTransform>();
+    EXPECT_NEAR(stem->sizeDelta().x, glm::distance(centre, rt->anchoredPosition()), 1e-3f);
+  }
+  ASSERT_EQ(boxes.size(), 4u);
+  float width = set->GetComponent<engine::RectTransform>()->rect().width;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_GE(boxes[i].x, WeightPointersController::kSideColumn - 0.5f);
+    EXPECT_LE(boxes[i].xMax(), width - WeightPointersController::kSideColumn + 0.5f);
+    for (size_t j = i + 1; j < boxes.size(); ++j)
+      EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << i << " and " << j;
+  }
 
   // Turning the camera moves the caption with its part.
   camera->node()->SetPosition({-2, 1.5f, -1});

@@ -15,7 +15,9 @@ Rgb Mix(Rgb a, Rgb b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
-Rgb Hex(unsigned v) { return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f}; }
+Rgb Hex(unsigned v) {
+  return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f};
+}
 float Smooth(float e0, float e1, float x) {
   float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
@@ -47,7 +49,8 @@ Rgb Skatepark(float u, float v, float aspect) {
   float joint = std::fabs(x - std::round(x));
   float rowPos = 1.0f / std::max(depth, 0.02f);
   float row = std::fabs(rowPos - std::round(rowPos));
-  float line = std::max(1 - Smooth(0.0f, 0.02f, joint), 1 - Smooth(0.0f, 0.03f * depth + 0.01f, row * depth));
+  float line = std::max(1 - Smooth(0.0f, 0.02f, joint),
+                        1 - Smooth(0.0f, 0.03f * depth + 0.01f, row * depth));
   return Mix(floor, Hex(0x9EA4AA), line * 0.6f);
 }
 

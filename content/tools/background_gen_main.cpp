@@ -36,10 +36,10 @@ int main(int argc, char** argv) {
     entry.Set("name", bg.name);
     for (const Size& s : sizes) {
       std::string file = bg.id + "_" + std::string(s.key).substr(6) + ".jpg";
-      auto jpeg = engine::ImageCodec::EncodeJPG(BackgroundPainter::Paint(bg.id, s.width, s.height), 88);
-      if (jpeg.empty() ||
-          !engine::Files::WriteAllBytes(engine::Files::Combine(out, file),
-                                        std::string(jpeg.begin(), jpeg.end()))) {
+      auto jpeg =
+          engine::ImageCodec::EncodeJPG(BackgroundPainter::Paint(bg.id, s.width, s.height), 88);
+      if (jpeg.empty() || !engine::Files::WriteAllBytes(engine::Files::Combine(out, file),
+                                                        std::string(jpeg.begin(), jpeg.end()))) {
         std::fprintf(stderr, "background-gen: cannot write %s\n", file.c_str());
         return 1;
       }

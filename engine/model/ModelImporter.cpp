@@ -86,8 +86,26 @@ bool CbWrite(std::string* err, const std::string&, const std::vector<unsigned ch
 }
 
 // Decodes pictures with the engine's codec; rows are stored bottom up, ready for a Texture.
+// `user` is the model being loaded: a picture in a buffer view is decoded only when the view
+// lies inside its buffer (the glTF reader hands over the view's length unchecked).
 bool CbLoadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
-                 const unsigned char* bytes, int size, void*) {
+                 const unsigned char* bytes, int size, void* user) {
+  if (const auto* model = static_cast<const tinygltf::Model*>(user); image->bufferView >= 0) {
+    const auto& views = model->bufferViews;
+    bool inside = static_cast<size_t>(image->bufferView) < views.size();
+    if (inside) {
+      const tinygltf::BufferView& view = views[static_cast<size_t>(image->bufferView)];
+      inside = view.buffer >= 0 && static_cast<size_t>(view.buffer) < model->buffers.size() &&
+               view.byteOffset <= model->buffers[static_cast<size_t>(view.buffer)].data.size() &&
+               view.byteLength <=
+                   model->buffers[static_cast<size_t>(view.buffer)].data.size() - view.byteOffset &&
+               static_cast<size_t>(std::max(size, 0)) <= view.byteLength;
+    }
+    if (!inside) {
+      if (err) *err += "picture " + std::to_string(index) + " lies outside its buffer\n";
+      return false;
+    }
+  }
   std::string why;
   auto pb = ImageCodec::Decode(bytes, static_cast<size_t>(std::max(size, 0)), &why);
   if (!pb) {
@@ -569,7 +587,7 @@ ModelImporter::Result Import(const std::vector<uint8_t>& bytes, const std::strin
   tinygltf::TinyGLTF loader;
   IoContext io{std::move(reader), {}};
   loader.SetFsCallbacks({CbFileExists, CbExpand, CbRead, CbWrite, &io});
-  loader.SetImageLoader(CbLoadImage, nullptr);
+  loader.SetImageLoader(CbLoadImage, &model);
   std::string err, warn;
   bool glb = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
   bool ok = false;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/core/LogCapture.h"
@@ -291,6 +292,11 @@ struct BrokenCase {
   const char* says;
 };
 
+std::vector<uint8_t> FileBytes(const char* path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
 TEST(ModelImporterTest, BrokenFilesFailWithOneClearMessage) {
   auto glb = SampleScooterGlb();
   auto truncated = glb;
@@ -319,6 +325,9 @@ TEST(ModelImporterTest, BrokenFilesFailWithOneClearMessage) {
       {"lines", Bytes(lines.Json()), "points or lines"},
       {"old version", Bytes(version.Json()), "version"},
       {"indices past the buffer", Bytes(shortBuffer.Json()), ""},
+      // Found by fuzzing: the picture's view claims more bytes than its buffer holds.
+      {"picture past its buffer", FileBytes(MODEL_TESTDATA "/picture_view_outside_buffer.glb"),
+       "picture 0 lies outside its buffer"},
   };
   for (auto& c : cases) {
     LogCapture log;
