@@ -17,6 +17,9 @@ STORE=build/content/store
 
 WORK=$(mktemp -d /tmp/variant-bench.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
+# A copy, so a rebuild meanwhile does not change the program under measurement.
+cp "$BIN" "$WORK/scooter-authoring"
+BIN="$WORK/scooter-authoring"
 mkdir -p "$WORK/site"
 ln -s "$(pwd)/$STORE" "$WORK/site/files"
 COMMON=(--content-dir content --production-server "file://$WORK/site")
@@ -27,7 +30,11 @@ run() {
   shift
   local start end
   start=$(date +%s.%N)
-  "$@" "${COMMON[@]}" --data-dir "$WORK/data-$name" >"$WORK/$name.log" 2>&1
+  if ! "$@" "${COMMON[@]}" --data-dir "$WORK/data-$name" >"$WORK/$name.log" 2>&1; then
+    echo "variant_renderer_bench: the $name run failed:" >&2
+    tail -5 "$WORK/$name.log" >&2
+    exit 1
+  fi
   end=$(date +%s.%N)
   local pictures bytes
   pictures=$(find "$out/screens" -name '*.png' | wc -l)

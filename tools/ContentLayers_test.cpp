@@ -89,6 +89,8 @@ class ContentLayersTest : public engine::RenderTest {
     scene_ = new engine::Scene();
     configurator_ = ConfiguratorScene::Build(*scene_);
     if (!configurator_.api) return;
+    // The shop's screens are not under test; they would fetch product pictures meanwhile.
+    if (configurator_.canvas) configurator_.canvas->SetActive(false);
     for (int i = 0; i < 3000 && !configurator_.api->IsReady(); ++i) scene_->Step(1.0f / 60);
     Settle();
     engine::Node* n = scene_->FindDeep("ScooterControler");

@@ -75,6 +75,22 @@ bool ColourApplies(const ScooterBuilder& b, const Product& product, const Produc
                      [&v](const auto& o) { return o && o->sku == v.sku; });
 }
 
+// Picture names are made of catalogue texts (model names, SKUs): none may climb out of the
+// angle folder.
+bool InsideAngleFolder(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    return false;
+  size_t start = 0;
+  for (;;) {
+    size_t slash = name.find('/', start);
+    std::string part = name.substr(start, slash == std::string::npos ? slash : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
 // The render target holds colour multiplied by coverage at the parts' edges (the resolve
 // averages with the transparent background); the pictures keep straight alpha.
 void Unpremultiply(engine::PixelBuffer& p) {
@@ -331,18 +347,16 @@ engine::Task ScooterControler::DeckStage(std::string dir) {
   SaveBoardImage(-1, "null", "null", 0, "null", dir, true);
   co_await engine::NextFrame{};
   if (!renderDecks || !api || !lm) co_return;
-  auto decks = api->allDecks;
+  const PartCategory& board = *PartCategories::ById(CategoryIDHelper::Board);
+  auto decks = api->*board.list;
   auto griptapes = api->allGriptapes;
   for (int i = 0; i < static_cast<int>(decks.size()); ++i) {
     if (stop_) co_return;
     const std::shared_ptr<Product> deck = decks[i];
     if (!deck || !Wanted(*deck)) continue;
-    ShowProgress("decks " + std::to_string(i + 1) + "/" + std::to_string(decks.size()) + ": " +
-                 deck->name);
-    co_await lm->LoadPartAsync(deck);
-    Ptr<Node> tmpl = TemplateAt(lm->deckPrefabs, i);
-    if (!tmpl || tmpl == lm->defaultDeck) continue;
-    co_await RunPartTask(&ScooterBuilder::ChangeBoard, deck->id);
+    bool ready = false;
+    co_await PutOn(board, i, deck, "decks", &ready);
+    if (!ready) continue;
     IterateColors(*deck, [&](const std::string& sku, const std::string& name) {
       SaveBoardImage(i, sku, name, 0, "null", dir, false);
     });
@@ -361,6 +375,22 @@ engine::Task ScooterControler::DeckStage(std::string dir) {
   co_await RunPartTask(&ScooterBuilder::ChangeBoard, 0);
 }
 
+engine::Task ScooterControler::PutOn(const PartCategory& row, int index,
+                                     std::shared_ptr<Product> product, std::string stage,
+                                     bool* ready) {
+  *ready = false;
+  LoadManager* lm = LoadManager::Instance();
+  int count = static_cast<int>((ServerAPI::Instance()->*row.list).size());
+  ShowProgress(stage + " " + std::to_string(index + 1) + "/" + std::to_string(count) + ": " +
+               product->name);
+  co_await lm->LoadPartAsync(product);
+  // A product without a model of its own shows the default part, pictured already.
+  Ptr<Node> tmpl = TemplateAt(lm->*row.prefabs, index);
+  if (!tmpl || tmpl == lm->*row.defaultPart) co_return;
+  co_await RunPartTask(row.change, product->id);
+  *ready = true;
+}
+
 engine::Task ScooterControler::RunStage(const Stage& stage, std::string dir) {
   ServerAPI* api = ServerAPI::Instance();
   LoadManager* lm = LoadManager::Instance();
@@ -373,12 +403,9 @@ engine::Task ScooterControler::RunStage(const Stage& stage, std::string dir) {
     if (stop_) co_return;
     const std::shared_ptr<Product> product = products[i];
     if (!product || !Wanted(*product)) continue;
-    ShowProgress(std::string(stage.title) + " " + std::to_string(i + 1) + "/" +
-                 std::to_string(products.size()) + ": " + product->name);
-    co_await lm->LoadPartAsync(product);
-    Ptr<Node> tmpl = TemplateAt(lm->*row.prefabs, i);
-    if (!tmpl || tmpl == lm->*row.defaultPart) continue;
-    co_await RunPartTask(row.change, product->id);
+    bool ready = false;
+    co_await PutOn(row, i, product, stage.title, &ready);
+    if (!ready) continue;
     IterateColors(*product, [&](const std::string& sku, const std::string& name) {
       (this->*stage.save)(i, sku, name, dir, false);
     });
@@ -390,8 +417,9 @@ engine::Task ScooterControler::GripsStage(std::string dir) {
   ServerAPI* api = ServerAPI::Instance();
   LoadManager* lm = LoadManager::Instance();
   if (!api || !lm) co_return;
+  const PartCategory& gripsRow = *PartCategories::ById(CategoryIDHelper::Grips);
   auto bars = api->allHandlebars;
-  auto grips = api->allGrips;
+  auto grips = api->*gripsRow.list;
   // A copy: the entries to go through are those the handlebar stages have found so far.
   const auto entries = angleStepToHandlebarIdx;
   for (size_t e = 0; e < entries.size(); ++e) {
@@ -406,13 +434,12 @@ engine::Task ScooterControler::GripsStage(std::string dir) {
       if (stop_) co_return;
       const std::shared_ptr<Product> grip = grips[i];
       if (!grip || !Wanted(*grip)) continue;
-      ShowProgress("grips for bar shape " + std::to_string(e + 1) + "/" +
-                   std::to_string(entries.size()) + " (" + key + ") " + std::to_string(i + 1) +
-                   "/" + std::to_string(grips.size()) + ": " + grip->name);
-      co_await lm->LoadPartAsync(grip);
-      Ptr<Node> tmpl = TemplateAt(lm->gripPrefabs, i);
-      if (!tmpl || tmpl == lm->defaultGrips) continue;
-      co_await RunPartTask(&ScooterBuilder::ChangeGrips, grip->id);
+      bool ready = false;
+      co_await PutOn(gripsRow, i, grip,
+                     "grips for bar shape " + std::to_string(e + 1) + "/" +
+                         std::to_string(entries.size()) + " (" + key + ")",
+                     &ready);
+      if (!ready) continue;
       IterateColors(*grip, [&](const std::string& sku, const std::string& name) {
         SaveGripsImage(i, sku, name, dir, key, false);
       });
@@ -621,6 +648,12 @@ bool ScooterControler::SavePart(Node* obj, const std::string& list, const std::s
                                 const std::vector<std::string>& points,
                                 const std::vector<std::pair<std::string, std::string>>& extra,
                                 int maxY) {
+  if (!InsideAngleFolder(name)) {
+    Log::Error(
+        "ScooterControler: the picture name \"" + name +
+        "\" (from the catalogue's model name and SKU) would leave the angle folder; skipped");
+    return false;
+  }
   int layer = partToLayer[key];
   if (!RenderImage2Shader(obj, currentDir_ + "/" + name, layer, maxY)) return false;
   AddEntry(list, Entry(id, name, sku, color, layer, extra), obj, points);

@@ -27,6 +27,7 @@ class Texture;
 namespace scooter {
 
 class ScooterBuilder;
+struct PartCategory;
 struct Product;
 
 // The variant image renderer, an authoring tool run on a developer's desktop: puts every part
@@ -145,6 +146,10 @@ class ScooterControler : public engine::Component {
  private:
   struct Stage;
   engine::Task RunStage(const Stage& stage, std::string dir);
+  // Loads catalogue product `index` of `row` and puts it on the builder; `ready` is false when
+  // it has no model of its own.
+  engine::Task PutOn(const PartCategory& row, int index, std::shared_ptr<Product> product,
+                     std::string stage, bool* ready);
   engine::Task DeckStage(std::string dir);
   engine::Task GripsStage(std::string dir);
   engine::Task RunPartTask(void (ScooterBuilder::*change)(int), int id);

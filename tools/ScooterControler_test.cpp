@@ -273,6 +273,24 @@ TEST_F(VariantRendererTest, SpaceStartsOneRunAndARunCanBeStoppedAndResumed) {
             Document(1)->root()["_BoardPoint"].GetString("x"));
 }
 
+TEST_F(VariantRendererTest, ACatalogueSkuCannotPutAPictureOutsideTheAngleFolder) {
+  ctl->InitJson();
+  engine::LogCapture log;
+  for (const char* sku : {"../../../escaped", "/../escaped", "a/../../escaped", "x\\..\\escaped"})
+    ctl->SaveForkImage(0, sku, "Black", "/screens/0", false);
+  int refused = 0;
+  for (const auto& line : log.Lines())
+    refused += line.level == engine::Log::Level::Error &&
+               line.text.find("would leave the angle folder") != std::string::npos;
+  EXPECT_EQ(refused, 4);
+  EXPECT_EQ(ctl->imagesDone(), 0);
+  EXPECT_EQ(ctl->PointsDocumentText().find("escaped"), std::string::npos);
+  for (auto& f : fs::recursive_directory_iterator(t.data.path))
+    EXPECT_EQ(f.path().string().find("escaped"), std::string::npos) << f.path();
+  ctl->SaveForkImage(0, "APX-FORK-BLK", "Black", "/screens/0", false);  // an ordinary SKU
+  EXPECT_TRUE(Files::Exists(out + "/screens/0/_APX-FORK-BLK.png"));
+}
+
 TEST_F(VariantRendererTest, TheCropKeepsEveryVisiblePixelAndNoEmptyBorder) {
   std::mt19937 rng(3);
   for (int round = 0; round < 20; ++round) {

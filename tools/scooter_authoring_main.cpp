@@ -216,6 +216,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scooter-authoring: %s\n", error.c_str());
     return 1;
   }
+  // Nobody looks at the shop's screens here: they would only fetch product pictures.
+  if (configurator.canvas) configurator.canvas->SetActive(false);
   auto step = [&] {
     window->PumpEvents();
     scene.Step(1.0f / 60.0f);
