@@ -4,7 +4,8 @@
 #
 #   script_with_server.sh CONFIGURATOR SERVER SCRIPT CONTENT STORE CATALOGUE WORKDIR [SIZE...]
 #
-# With sizes (WIDTHxHEIGHT) the script is played once per size, in WORKDIR/WIDTHxHEIGHT.
+# With sizes (WIDTHxHEIGHT) the script is played once per size, in WORKDIR/WIDTHxHEIGHT. A
+# script whose first line is "# args: ..." is played with those arguments added.
 set -euo pipefail
 program=$1 server=$2 script=$3 content=$4 store=$5 catalogue=$6 workdir=$7
 shift 7
@@ -36,6 +37,10 @@ for size in "${sizes[@]}"; do
   args=(--headless --script "$script" --data-dir "$run/data" --content-dir "$content"
         --production-server "$address")
   [ -n "$size" ] && args+=(--width "${size%x*}" --height "${size#*x}")
+  # A script may ask for settings of its own on a first line "# args: --SETTING VALUE ...".
+  own=()
+  read -r -a own < <(sed -n '1s/^# args: //p' "$script") || true
+  args+=("${own[@]}")
   if ! (cd "$run" && "$program" "${args[@]}" >"$run/log.txt" 2>&1); then
     echo "$script at ${size:-the default size} failed:" >&2
     tail -n 5 "$run/log.txt" >&2

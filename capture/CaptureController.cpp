@@ -67,6 +67,7 @@ std::string CaptureController::SaveScreenshot(const std::vector<std::uint8_t>& s
     return "";
   }
   lastCapture = path;
+  engine::Log::Info("Capture saved to " + path);
   return path;
 }
 

@@ -84,6 +84,7 @@ TEST_F(VerdictsTest, TheReferenceServersVerdictsForOneCategory) {
   EXPECT_TRUE(Compatible(402));
   EXPECT_TRUE(Compatible(702));  // wheels 2 clash with fork 3, but only clamps were asked for
   EXPECT_TRUE(log.Contains("Compatibility Update started"));
+  EXPECT_EQ(log.Count("Compatibility Update Ended"), 1);  // the category's cards re-read
 
   // Every category at once.
   RunToEnd(c.api->RequestCompabilityUpdate(Products({202, 502}), 0));
@@ -94,6 +95,7 @@ TEST_F(VerdictsTest, TheReferenceServersVerdictsForOneCategory) {
   RunToEnd(c.api->RequestCompabilityUpdate(Products({101}), 45));
   EXPECT_FALSE(Compatible(401));
   EXPECT_TRUE(log.ContainsPart("Compatibility Update failed: Network error"));
+  EXPECT_EQ(log.Count("Compatibility Update Ended"), 3);  // also after a failure
 }
 
 TEST_F(VerdictsTest, AnswersNamingUnknownProductsOrNoneAtAll) {

@@ -6,9 +6,6 @@
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadImage.h"
-#include "ui/BtnChangeBackground.h"
-#include "ui/BtnChangeBackgroundFromUrl.h"
-#include "view/BackgroundImage.h"
 #include "catalogue/SaveLoad.h"
 #include "catalogue/ServerAPI.h"
 #include "catalogue/ShownPrice.h"
@@ -24,14 +21,16 @@
 #include "engine/text/Collation.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RectTransform.h"
-#include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "ui/ActiveTab.h"
 #include "ui/BtnAddBrandToFilter.h"
 #include "ui/BtnAddColorToFilter.h"
 #include "ui/BtnAddProductFromCategory.h"
+#include "ui/BtnChangeBackground.h"
+#include "ui/BtnChangeBackgroundFromUrl.h"
 #include "ui/BtnChangeProduct.h"
 #include "ui/BtnChangeProductColor.h"
 #include "ui/BtnChangeProductOption.h"
@@ -651,7 +650,8 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
   row->SetName(rowTemplate.name() + "_" + name);  // "Row_Deck": found by name in scripts
   SetLabel(Label(row, "Txt_Part"), name);
   engine::Node* nameNode = row->FindChild("Txt_Name");
-  SetLabel(Label(row, "Txt_Name"), "");
+  engine::Text* nameLabel = Label(row, "Txt_Name");
+  SetLabel(nameLabel, "");
   engine::Node* addControl = nameNode ? nameNode->GetChild(0) : nullptr;
   if (addControl) {
     addControl->SetActive(false);
@@ -669,7 +669,7 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
     }
     return;
   }
-  SetLabel(Label(row, "Txt_Name"), product->name);
+  SetLabel(nameLabel, product->name);
   SetLabel(Label(row, "Txt_Variant"),
            product->selOptionValue ? product->selOptionValue->name : std::string());
   auto price = ShownPrice::Of(*product, UserSettings().currencyCode);
@@ -688,9 +688,7 @@ void UIManager::RemoveFromPriceList(const std::shared_ptr<Product>& product) {
   for (BtnChangeProduct* card : ProductButtons()) {
     if (!card->resetProduct || card->catId != product->category) continue;
     card->DeactivateSiblings();
-    engine::Node* categoryPanel = card->node();
-    for (int i = 0; i < 4 && categoryPanel; ++i) categoryPanel = categoryPanel->parent();
-    if (categoryPanel) UpdateOptionPanel(categoryPanel->FindChild("Panel_Options"), card->product);
+    UpdateOptionPanel(card->OptionPanel(), card->product);
     break;
   }
 }
