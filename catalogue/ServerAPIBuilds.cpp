@@ -83,13 +83,18 @@ std::string SignedInToken(const ServerAPI& api) {
   return user ? user->Token() : std::string();
 }
 
+// The sku of a product's chosen variant, "null" when none is chosen.
+std::string ChosenSku(const std::shared_ptr<Product>& p) {
+  return p && p->selOptionValue ? p->selOptionValue->sku : "null";
+}
+
 // "products" of a save: each product's id (a number) and the sku of its chosen variant.
 engine::JsonBuilder SavedProducts(const std::vector<std::shared_ptr<Product>>& products) {
   auto list = engine::JsonBuilder::Array();
   for (auto& p : products)
     list.Add(engine::JsonBuilder::Object()
                  .Set("id", engine::JsonBuilder::Number(p ? p->id : 0))
-                 .Set("sku", p && p->selOptionValue ? p->selOptionValue->sku : "null"));
+                 .Set("sku", ChosenSku(p)));
   return list;
 }
 
@@ -101,8 +106,7 @@ std::shared_ptr<Configuration> SavedBuild(int id, const std::string& name,
   c->id = id;
   c->name = name;
   c->product_ids = product_ids;
-  for (auto& p : products)
-    c->product_ids_with_sku.push_back(p && p->selOptionValue ? p->selOptionValue->sku : "null");
+  for (auto& p : products) c->product_ids_with_sku.push_back(ChosenSku(p));
   ProductPrice price;
   if (auto* selection = ProductsManager::Instance())
     price.amount = selection->GetConfigurationPrice(product_ids);
@@ -332,6 +336,9 @@ engine::Task ServerAPI::SaveConfigCoroutine(std::string name,
   list_configs_own.push_back(SavedBuild(id, name, products, product_ids));
   if (UI()) UI()->GenerateOwnList();
   SaveConfig_Success();
+  // The build as listed here has no prices of its own (they are the server's); the server's
+  // own list brings them, so the rack does not show it at 0.00.
+  LoadSavedList();
 }
 
 engine::Task ServerAPI::OverwriteSaveConfigCoroutine(std::string name,
@@ -363,6 +370,7 @@ engine::Task ServerAPI::OverwriteSaveConfigCoroutine(std::string name,
     if (c->id == saveId) c = saved;
   if (UI()) UI()->GenerateOwnList();
   OverwriteSaveConfig_Success();
+  LoadSavedList();
 }
 
 engine::Task ServerAPI::DeleteConfigCoroutine(int id) {
