@@ -137,6 +137,8 @@ int App::Run(const AppOptions& o) {
         if (script->failed()) {
           std::fprintf(stderr, "%s\n", script->failure().c_str());
           exitCode = 1;
+        } else {
+          Log::Info("Script played in " + std::to_string(frame) + " frames");
         }
         break;
       }

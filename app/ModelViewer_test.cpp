@@ -10,6 +10,7 @@
 #include "app/ModelViewer.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Settings.h"
 #include "engine/model/samples/SampleScooter.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderTarget.h"
@@ -119,51 +120,89 @@ TEST_F(ViewerTest, ABrokenModelEndsTheRunWithItsMessage) {
   EXPECT_TRUE(log.ContainsPart("Cannot load model \"" + o.model + "\""));
 }
 
+// What a configurator picture shows in the build view between the button columns: the
+// extent of everything that is not the stage, in pixel columns and rows (rows from the bottom).
+struct BuildViewShot {
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  int minX = 0, maxX = -1, minY = 0, maxY = -1, dark = 0;
+  explicit BuildViewShot(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    auto shot = engine::ImageCodec::Decode(png);
+    if (!shot) return;
+    x0 = shot->width * 200 / 1080, x1 = shot->width * 880 / 1080;
+    y0 = shot->height * 820 / 1920, y1 = shot->height * 1770 / 1920;
+    const uint8_t* stage = shot->At(x0 + 1, y0 + 1);
+    minX = shot->width, minY = shot->height;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = shot->At(x, y);
+        if (std::abs(p[0] - stage[0]) + std::abs(p[1] - stage[1]) + std::abs(p[2] - stage[2]) < 90)
+          continue;
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+        dark += p[0] + p[1] + p[2] < 150;  // tyres, grips, griptape
+      }
+  }
+};
+
+struct ConfiguratorShotTest : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("configurator_shot_" + std::to_string(::getpid()));
+  AppOptions o;
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    o.headless = true;
+    o.width = 270;
+    o.height = 480;
+    o.contentDir = CATALOGUE_TESTDATA;
+    o.dataDir = (dir / "data").string();
+  }
+  void TearDown() override {
+    engine::Settings::Clear();
+    fs::remove_all(dir);
+  }
+};
+
 // Without a model the program shows the configurator: once the tutorial is closed, the
 // default scooter stands in the build view above the bottom sheet, taller than wide, from
 // the top of the bar down to the wheels, clear of the buttons at the sides.
-TEST(ConfiguratorShotTest, ShowsTheAssembledDefaultScooterInTheBuildView) {
-  fs::path dir = fs::temp_directory_path() / ("configurator_shot_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  AppOptions o;
-  o.headless = true;
-  o.width = 270;
-  o.height = 480;
-  o.contentDir = CATALOGUE_TESTDATA;
-  o.dataDir = (dir / "data").string();
+TEST_F(ConfiguratorShotTest, ShowsTheAssembledDefaultScooterInTheBuildView) {
   o.script = (dir / "shot.script").string();
   std::string shotFile = (dir / "shot.png").string();
   std::ofstream(o.script) << "wait-idle\ntap-text \"Start building\"\nwait 2\nscreenshot "
                           << shotFile << "\n";
   ASSERT_EQ(App::Run(o), 0);
-  std::ifstream in(shotFile, std::ios::binary);
-  std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto shot = engine::ImageCodec::Decode(png);
-  ASSERT_TRUE(shot);
-  // The build view between the button columns; pixel rows count from the bottom.
-  const int x0 = shot->width * 200 / 1080, x1 = shot->width * 880 / 1080;
-  const int y0 = shot->height * 820 / 1920, y1 = shot->height * 1770 / 1920;
-  const uint8_t* stage = shot->At(x0 + 1, y0 + 1);
-  int minX = shot->width, maxX = -1, minY = shot->height, maxY = -1, dark = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* p = shot->At(x, y);
-      if (std::abs(p[0] - stage[0]) + std::abs(p[1] - stage[1]) + std::abs(p[2] - stage[2]) < 90)
-        continue;
-      minX = std::min(minX, x), maxX = std::max(maxX, x);
-      minY = std::min(minY, y), maxY = std::max(maxY, y);
-      dark += p[0] + p[1] + p[2] < 150;  // tyres, grips, griptape
-    }
-  ASSERT_GE(maxX, 0) << "nothing drawn";
-  EXPECT_GT(maxY - minY, (y1 - y0) / 2);
-  EXPECT_GT(maxY - minY, maxX - minX);
-  EXPECT_GT(maxX - minX, (x1 - x0) / 4);
-  EXPECT_GT(minX, x0);
-  EXPECT_LT(maxX, x1 - 1);
-  EXPECT_GT(dark, 100);
+  BuildViewShot shot(shotFile);
+  ASSERT_GE(shot.maxX, 0) << "nothing drawn";
+  EXPECT_GT(shot.maxY - shot.minY, (shot.y1 - shot.y0) / 2);
+  EXPECT_GT(shot.maxY - shot.minY, shot.maxX - shot.minX);
+  EXPECT_GT(shot.maxX - shot.minX, (shot.x1 - shot.x0) / 4);
+  EXPECT_GT(shot.minX, shot.x0);
+  EXPECT_LT(shot.maxX, shot.x1 - 1);
+  EXPECT_GT(shot.dark, 100);
   // Quitting sent the app to the background first, so the settings were saved.
   EXPECT_TRUE(fs::exists(dir / "data" / "newusersettings"));
-  fs::remove_all(dir);
+}
+
+// A plain screenshot run counts its frames and then goes on until the screen has loaded: over
+// the content catalogue the parts come from bundles fetched in the frames after the start, so
+// one frame is not enough, yet the picture shows the build.
+TEST_F(ConfiguratorShotTest, APlainScreenshotRunWaitsUntilTheScreenHasLoaded) {
+  fs::create_directories(dir / "site");
+  fs::create_directory_symlink(CONTENT_STORE, dir / "site" / "files");
+  engine::Settings::Set(engine::Settings::kProductionServer, "file://" + (dir / "site").string());
+  o.contentDir = CONTENT_DIR;
+  o.frames = 1;
+  ASSERT_EQ(App::Run(o), 0);  // a first run: the tutorial is closed for good by the settings
+  o.screenshot = (dir / "shot.png").string();
+  engine::LogCapture log;
+  ASSERT_EQ(App::Run(o), 0);
+  EXPECT_FALSE(log.ContainsPart("Still loading after"));
+  BuildViewShot shot(o.screenshot);
+  EXPECT_GT(shot.maxY - shot.minY, (shot.y1 - shot.y0) / 2);
+  EXPECT_GT(shot.dark, 100);
 }
 
 }  // namespace
