@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays a script in the headless configurator against the reference server, both over fresh
-# folders in WORKDIR: the server listens on a free loopback port and is stopped afterwards.
+# folders in WORKDIR: each run has a server of its own on a free loopback port, stopped
+# afterwards.
 #
 #   script_with_server.sh CONFIGURATOR SERVER SCRIPT CONTENT STORE CATALOGUE WORKDIR [SIZE...]
 #
@@ -14,26 +15,39 @@ sizes=("$@")
 
 rm -rf "$workdir"
 mkdir -p "$workdir"
-"$server" --listen 127.0.0.1:0 --db "sqlite:$workdir/server.db" --store "$store" \
-  --catalogue "$catalogue" --log "$workdir/server.log" >"$workdir/server.out" 2>&1 &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true' EXIT
-address=""
-for _ in $(seq 1 200); do
-  address=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$workdir/server.out" | head -1 || true)
-  [ -n "$address" ] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.05
-done
-if [ -z "$address" ]; then
-  echo "the reference server did not start:" >&2
-  cat "$workdir/server.out" >&2
-  exit 1
-fi
+server_pid=""
+stop_server() {
+  [ -n "$server_pid" ] || return 0
+  kill "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+}
+trap stop_server EXIT
+
+# What one run stores (an account, a build) is not there for the next.
+start_server() {
+  local dir=$1
+  "$server" --listen 127.0.0.1:0 --db "sqlite:$dir/server.db" --store "$store" \
+    --catalogue "$catalogue" --log "$dir/server.log" >"$dir/server.out" 2>&1 &
+  server_pid=$!
+  address=""
+  for _ in $(seq 1 200); do
+    address=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$dir/server.out" | head -1 || true)
+    [ -n "$address" ] && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -z "$address" ]; then
+    echo "the reference server did not start:" >&2
+    cat "$dir/server.out" >&2
+    exit 1
+  fi
+}
 
 for size in "${sizes[@]}"; do
   run="$workdir/${size:-run}"
   mkdir -p "$run"
+  start_server "$run"
   args=(--headless --script "$script" --data-dir "$run/data" --content-dir "$content"
         --production-server "$address")
   [ -n "$size" ] && args+=(--width "${size%x*}" --height "${size#*x}")
@@ -46,4 +60,5 @@ for size in "${sizes[@]}"; do
     tail -n 5 "$run/log.txt" >&2
     exit 1
   fi
+  stop_server
 done

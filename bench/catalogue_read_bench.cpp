@@ -167,9 +167,18 @@ void BM_NlohmannParse(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CatalogueReader)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatalogueReaderWithCategoryLists)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonBareParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonBareParseFreshParser)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
+// Wall-clock times, a few seconds of iterations per repetition and the median of five: one
+// iteration per repetition spread by a third from run to run.
+#define CATALOGUE_BENCHMARK(fn)       \
+  BENCHMARK(fn)                       \
+      ->Unit(benchmark::kMillisecond) \
+      ->UseRealTime()                 \
+      ->MinTime(2)                    \
+      ->Repetitions(5)                \
+      ->ReportAggregatesOnly(true)
+CATALOGUE_BENCHMARK(BM_CatalogueReader);
+CATALOGUE_BENCHMARK(BM_CatalogueReaderWithCategoryLists);
+CATALOGUE_BENCHMARK(BM_SimdjsonBareParse);
+CATALOGUE_BENCHMARK(BM_SimdjsonBareParseFreshParser);
+CATALOGUE_BENCHMARK(BM_NlohmannParse);
 BENCHMARK_MAIN();

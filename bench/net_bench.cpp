@@ -71,7 +71,7 @@ void BM_CommandRoundTrip(benchmark::State& state) {
     if (reqs.back().Failed()) state.SkipWithError(reqs.back().error().c_str());
   }
 }
-BENCHMARK(BM_CommandRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommandRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ConcurrentSmallGets(benchmark::State& state) {
   for (auto _ : state) {
@@ -84,7 +84,7 @@ void BM_ConcurrentSmallGets(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ConcurrentSmallGets)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConcurrentSmallGets)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BigGetToMemory(benchmark::State& state) {
   for (auto _ : state) {
@@ -96,7 +96,7 @@ void BM_BigGetToMemory(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * (4 << 20));
 }
-BENCHMARK(BM_BigGetToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigGetToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BigGetToFile(benchmark::State& state) {
   std::string path = "/tmp/net_bench_" + std::to_string(::getpid()) + ".bin";
@@ -110,7 +110,7 @@ void BM_BigGetToFile(benchmark::State& state) {
   std::remove(path.c_str());
   state.SetBytesProcessed(state.iterations() * (4 << 20));
 }
-BENCHMARK(BM_BigGetToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigGetToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The cost a frame pays for the pump while a transfer is in flight but has nothing to do.
 void BM_IdlePump(benchmark::State& state) {
@@ -132,7 +132,7 @@ void BM_IdlePump(benchmark::State& state) {
   stall.stop();
   t.join();
 }
-BENCHMARK(BM_IdlePump)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdlePump)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

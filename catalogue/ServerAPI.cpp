@@ -425,6 +425,7 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
   for (auto& colour : p->colors) CreateColors(p->category, colour);
 
   int markedOptions = 0;
+  p->options.reserve(options.Size());
   for (engine::JsonNode o : options.Items()) {
     auto option = std::make_shared<ProductOption>();
     engine::JsonNode values;
@@ -438,6 +439,7 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
         values = v;
     });
     bool marked = false;
+    option->values.reserve(values.Size());
     for (engine::JsonNode v : values.Items()) {
       auto value = ReadOptionValue(v);
       if (CharacterCount(value->sku) > 5) {

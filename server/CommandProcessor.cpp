@@ -3,6 +3,8 @@
 #include <sodium.h>
 
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/device/PasswordHash.h"
@@ -86,8 +88,44 @@ const std::string& DummyHash() {
 
 }  // namespace
 
+// Answers of the lists that are the same for every client ("own" is not), kept while the
+// storage has seen no change through this process and for at most a second, as other
+// processes may change a shared database (operator commands, more servers).
+struct CommandProcessor::ListCache {
+  struct Entry {
+    uint64_t changes;
+    std::chrono::steady_clock::time_point made;
+    std::shared_ptr<const std::string> body;
+  };
+  static constexpr auto kLifetime = std::chrono::seconds(1);
+  static constexpr size_t kMaxEntries = 64;  // type and currency pairs; outside text picks them
+
+  std::shared_ptr<const std::string> Find(const std::string& key, uint64_t changes) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = entries.find(key);
+    if (it == entries.end() || it->second.changes != changes ||
+        std::chrono::steady_clock::now() - it->second.made > kLifetime)
+      return nullptr;
+    return it->second.body;
+  }
+  void Put(const std::string& key, uint64_t changes, std::string body) {
+    auto shared = std::make_shared<const std::string>(std::move(body));
+    std::lock_guard<std::mutex> lock(mutex);
+    if (entries.size() >= kMaxEntries && !entries.count(key)) entries.clear();
+    entries[key] = {changes, std::chrono::steady_clock::now(), std::move(shared)};
+  }
+
+  std::mutex mutex;
+  std::map<std::string, Entry> entries;
+};
+
 CommandProcessor::CommandProcessor(const Catalogue& catalogue, Storage& storage, Options options)
-    : catalogue_(catalogue), storage_(storage), options_(std::move(options)) {}
+    : catalogue_(catalogue),
+      storage_(storage),
+      options_(std::move(options)),
+      lists_(std::make_unique<ListCache>()) {}
+
+CommandProcessor::~CommandProcessor() = default;
 
 int64_t CommandProcessor::Now() const {
   if (options_.clock) return options_.clock();
@@ -188,6 +226,12 @@ Answer CommandProcessor::ListConfigs(const JsonNode& envelope, const JsonNode& p
   std::string type = params.GetString("type");
   std::string currency = params.GetString("currency_code");
 
+  const bool shared = type != "own";
+  const std::string key = type + '\n' + currency;
+  const uint64_t changes = storage_.ChangeCount();  // read first: a change meanwhile voids it
+  if (shared)
+    if (auto body = lists_->Find(key, changes)) return {200, *body, {}};
+
   Json list = Json::array();
   auto addStored = [&](const std::vector<Storage::Build>& builds) {
     for (auto& b : builds)
@@ -225,7 +269,9 @@ Answer CommandProcessor::ListConfigs(const JsonNode& envelope, const JsonNode& p
   } else {
     return Error(400, "bad_parameter", "Unknown list type");
   }
-  return Reply(Json{{"configurations", list}});
+  Answer answer = Reply(Json{{"configurations", list}});
+  if (shared) lists_->Put(key, changes, answer.body);
+  return answer;
 }
 
 Answer CommandProcessor::Login(const JsonNode& params) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@ class CommandProcessor {
   };
 
   CommandProcessor(const Catalogue& catalogue, Storage& storage, Options options);
+  ~CommandProcessor();
 
   // Never throws for bad input: an unknown command, a malformed body or a missing parameter
   // is a 400 with a JSON error. Storage failures propagate as StorageError.
@@ -58,6 +60,8 @@ class CommandProcessor {
   const Catalogue& catalogue_;
   Storage& storage_;
   Options options_;
+  struct ListCache;
+  std::unique_ptr<ListCache> lists_;  // the answers of lists every client gets alike
 };
 
 }  // namespace scooter::server

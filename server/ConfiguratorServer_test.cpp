@@ -1,7 +1,9 @@
 #include "server/ConfiguratorServer.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
+#include <algorithm>
 
 #include <fstream>
 
@@ -360,6 +362,21 @@ TEST_F(ProtocolTest, BuildsChangeOnlyForTheirOwner) {
   EXPECT_EQ(Save("forged-token-forged-token-forged-token", "x", {{101, "null"}}).status, 401);
   EXPECT_EQ(Delete("", 1).status, 401);
   EXPECT_EQ(server_.storage->AllBuilds().size(), 4u);  // the seeded examples only
+}
+
+// Shared list answers are reused, but never past a change of the builds they list.
+TEST_F(ProtocolTest, ASharedListAnswerFollowsEveryChangeAtOnce) {
+  Account ann = SignUp("ann@example.com", "ann-pass");
+  const std::vector<std::string> before = Names(List("public"));
+  EXPECT_EQ(Names(List("public")), before);  // the kept answer
+  auto doc = ParseAnswer(Save(ann.token, "Ann's public one", {{101, "null"}}));
+  ASSERT_TRUE(doc);
+  ASSERT_TRUE(server_.storage->SetPublic(doc->root().GetInt("id"), true));
+  std::vector<std::string> after = Names(List("public"));
+  EXPECT_EQ(after.size(), before.size() + 1);
+  EXPECT_NE(std::find(after.begin(), after.end(), "Ann's public one"), after.end());
+  // Another currency is another answer.
+  EXPECT_EQ(Names(List("public", "", "USD")).size(), after.size());
 }
 
 // One product per part category: a save naming more is refused whole, new or overwrite.

@@ -266,6 +266,7 @@ int64_t SqlStorage::AddBuild(int64_t ownerId, const std::string& name,
                              const std::vector<BuildPart>& parts, int64_t now) {
   Result r =
       Run(Stmt::AddBuild, {Owner(ownerId), name, PartsText(parts), int64_t{0}, int64_t{0}, now});
+  Changed();
   if (r.rows.empty()) throw StorageError("a new build got no id");
   return r.rows[0].Int(0);
 }
@@ -273,12 +274,16 @@ int64_t SqlStorage::AddBuild(int64_t ownerId, const std::string& name,
 bool SqlStorage::ReplaceBuild(int64_t id, int64_t ownerId, const std::string& name,
                               const std::vector<BuildPart>& parts, int64_t now) {
   if (ownerId <= 0) return false;
-  return Run(Stmt::ReplaceBuild, {id, ownerId, name, PartsText(parts), now}).changes > 0;
+  bool replaced = Run(Stmt::ReplaceBuild, {id, ownerId, name, PartsText(parts), now}).changes > 0;
+  Changed();
+  return replaced;
 }
 
 bool SqlStorage::DeleteBuild(int64_t id, int64_t ownerId) {
   if (ownerId <= 0) return false;
-  return Run(Stmt::DeleteBuild, {id, ownerId}).changes > 0;
+  bool deleted = Run(Stmt::DeleteBuild, {id, ownerId}).changes > 0;
+  Changed();
+  return deleted;
 }
 
 std::vector<Storage::Build> SqlStorage::Builds(Stmt s, const std::vector<Value>& params) {
@@ -305,10 +310,16 @@ std::vector<Storage::Build> SqlStorage::BestSellers() { return Builds(Stmt::Best
 std::vector<Storage::Build> SqlStorage::AllBuilds() { return Builds(Stmt::AllBuilds, {}); }
 
 bool SqlStorage::SetPublic(int64_t id, bool isPublic) {
-  return Run(Stmt::SetPublic, {id, int64_t{isPublic ? 1 : 0}}).changes > 0;
+  bool set = Run(Stmt::SetPublic, {id, int64_t{isPublic ? 1 : 0}}).changes > 0;
+  Changed();
+  return set;
 }
 
 bool SqlStorage::SetBestSellers(const std::vector<int64_t>& ids) {
+  struct Mark {
+    SqlStorage& s;
+    ~Mark() { s.Changed(); }
+  } mark{*this};
   return InTransaction([&](Connection& c) {
     c.Run(Stmt::ClearBestSellers, {});
     int64_t rank = 1;
@@ -320,6 +331,7 @@ bool SqlStorage::SetBestSellers(const std::vector<int64_t>& ids) {
 
 void SqlStorage::SetSetting(const std::string& key, const std::string& value) {
   Run(Stmt::SetSetting, {key, value});
+  Changed();
 }
 
 std::optional<std::string> SqlStorage::GetSetting(const std::string& key) {
@@ -329,6 +341,10 @@ std::optional<std::string> SqlStorage::GetSetting(const std::string& key) {
 }
 
 bool SqlStorage::SeedOnce(const std::vector<Seed>& seeds, int64_t now) {
+  struct Mark {
+    SqlStorage& s;
+    ~Mark() { s.Changed(); }
+  } mark{*this};
   return InTransaction([&](Connection& c) {
     if (c.Run(Stmt::ClaimSetting, {std::string("seeded"), std::to_string(now)}).changes == 0)
       return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,6 +58,10 @@ class Storage {
   // Where the data lives, for the log; never a password.
   virtual std::string Describe() const = 0;
 
+  // Grows with every change of builds or settings made through this object, so answers
+  // made from them can be reused while it stays the same.
+  uint64_t ChangeCount() const { return changes_.load(std::memory_order_acquire); }
+
   // Accounts. CreateUser gives nothing when the e-mail address is taken.
   virtual std::optional<int64_t> CreateUser(const User& user, int64_t now) = 0;
   virtual std::optional<User> FindUserByEmail(const std::string& email) = 0;
@@ -100,6 +105,12 @@ class Storage {
   // Adds the seeds, once per database (the first process to start seeds; the others don't).
   // Gives whether this call seeded.
   virtual bool SeedOnce(const std::vector<Seed>& seeds, int64_t now) = 0;
+
+ protected:
+  void Changed() { changes_.fetch_add(1, std::memory_order_acq_rel); }
+
+ private:
+  std::atomic<uint64_t> changes_{0};
 };
 
 }  // namespace scooter::server

@@ -63,15 +63,18 @@ int Serve(const ServerOptions& options) {
     return 2;
   }
 
-  std::FILE* logFile = stderr;
+  std::unique_ptr<RequestLog> logHolder;
   if (options.Has("log")) {
-    logFile = std::fopen(options.Get("log").c_str(), "a");
-    if (!logFile) {
-      std::cerr << "configurator-server: cannot write the log " << options.Get("log") << "\n";
+    std::string error;
+    logHolder = RequestLog::Open(options.Get("log"), RequestLog::Limits{}, &error);
+    if (!logHolder) {
+      std::cerr << "configurator-server: " << error << "\n";
       return 2;
     }
+  } else {
+    logHolder = std::make_unique<RequestLog>(stderr);
   }
-  RequestLog log(logFile);
+  RequestLog& log = *logHolder;
 
   CommandProcessor::Options processing;
   processing.tokenLifetimeSeconds = *tokenDays * 24 * 3600;
@@ -109,7 +112,7 @@ int Serve(const ServerOptions& options) {
   finished = true;
   pthread_kill(waiter.native_handle(), SIGTERM);  // wakes the waiter if no signal came
   waiter.join();
-  if (logFile != stderr) std::fclose(logFile);
+  log.Flush();
   std::cout << "configurator-server: stopped" << std::endl;
   return served ? 0 : 1;
 }

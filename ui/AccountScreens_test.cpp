@@ -86,8 +86,7 @@ TEST(RegisterFormTest, TheChecksRunInOrderAndOnlyAFormThatPassesThemIsSent) {
     SCOPED_TRACE(c.email + std::string(" / ") + c.pw + " / " + c.pw2);
     form.Fill("Kai", c.email, c.pw, c.pw2, c.robot, c.terms);
     size_t sentBefore = server.Bodies().size();
-    a.t.ui->msgQueue.clear();
-    a.t.ui->ShowNextMsg();  // clears the banner
+    a.ClearMessages();
 
     form.button->OnClick();
     if (c.message) {
@@ -155,8 +154,7 @@ struct AccountFormTest : ::testing::Test {
     a.Login("kai@example.com", "current");
     ASSERT_TRUE(a.t.api->logged);
     server.Answer(200, R"({"status":"ok","message":"Account updated"})");
-    a.t.ui->msgQueue.clear();
-    a.t.ui->ShowNextMsg();
+    a.ClearMessages();
 
     auto& scene = a.t.scene;
     panel->SetActive(false);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/testdata/TestControllers.h"
+#include "engine/core/LogCapture.h"
 #include "engine/net/Http.h"
 #include "ui/GameEventListener.h"
 
@@ -33,6 +34,7 @@ struct Accounts {
   std::shared_ptr<GameEvent> userChanged = std::make_shared<GameEvent>();
   engine::Node* loginBar = t.scene.CreateNode("LoadingBarLogin");
   int userChangedRaised = 0;
+  engine::LogCapture log;
 
   explicit Accounts(const std::string& url) {
     t.scene.Keep(userChanged);
@@ -51,12 +53,19 @@ struct Accounts {
                           [this] { return t.api->IsReady() && engine::Http::ActiveCount() == 0; }));
   }
 
-  // Every message shown or waiting, oldest first.
+  // Every message shown (as the log has them: a message may have come and gone while the
+  // test waited) and then those waiting, oldest first.
   std::vector<std::string> Messages() const {
     std::vector<std::string> all;
-    if (!t.ui->ShownMessageText().empty()) all.push_back(t.ui->ShownMessageText());
+    for (auto& line : log.Lines())
+      if (line.text.rfind("Message: ", 0) == 0) all.push_back(line.text.substr(9));
     for (auto& m : t.ui->msgQueue) all.push_back(m.text);
     return all;
+  }
+  void ClearMessages() {
+    t.ui->msgQueue.clear();
+    t.ui->ShowNextMsg();
+    log.Clear();
   }
   bool Idle() const { return !loginBar->activeSelf(); }
 

@@ -365,11 +365,6 @@ void JsonNode::VisitMembers(void* ctx, void (*fn)(void*, std::string_view, const
   for (auto field : ObjectOf(El(element_))) fn(ctx, field.key, Wrap(field.value));
 }
 
-void JsonNode::VisitItems(void* ctx, void (*fn)(void*, const JsonNode&)) const {
-  if (type_ != Type::Array) return;
-  for (element child : ArrayOf(El(element_))) fn(ctx, Wrap(child));
-}
-
 std::vector<JsonNode> JsonNode::Elements() const {
   std::vector<JsonNode> out;
   if (type_ == Type::Array) {

@@ -57,19 +57,14 @@ class JsonNode {
   // other values. At(i) walks from the start, so loops over many elements use these.
   Range<ItemIterator> Items() const;
   Range<MemberIterator> Members() const;
-  // The same as one call per member, f(key, value): the walk stays inside the parser's code,
-  // for the hot loops of large documents.
+  // Members() as one call per member, f(key, value): the walk stays inside the parser's
+  // code, for the hot loops of large documents.
   template <class F>
   void ForEachMember(F&& f) const {
     using Fn = std::remove_reference_t<F>;
     VisitMembers(&f, [](void* ctx, std::string_view key, const JsonNode& value) {
       (*static_cast<Fn*>(ctx))(key, value);
     });
-  }
-  template <class F>
-  void ForEachItem(F&& f) const {
-    using Fn = std::remove_reference_t<F>;
-    VisitItems(&f, [](void* ctx, const JsonNode& value) { (*static_cast<Fn*>(ctx))(value); });
   }
 
   // Lenient readers of this value.
@@ -99,7 +94,6 @@ class JsonNode {
   friend class JsonDocument;
   friend struct JsonNodeAccess;
   void VisitMembers(void* ctx, void (*fn)(void*, std::string_view, const JsonNode&)) const;
-  void VisitItems(void* ctx, void (*fn)(void*, const JsonNode&)) const;
   // The parsed element is kept as opaque storage so the parser's header stays out of users.
   alignas(8) unsigned char element_[16] = {};
   Type type_ = Type::Missing;
