@@ -2,18 +2,18 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 
 #include "app/ConfiguratorScene.h"
 #include "app/InputScript.h"
 #include "app/ModelViewer.h"
+#include "catalogue/ServerAPI.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/ARSession.h"
 #include "engine/device/Application.h"
+#include "engine/device/Files.h"
 #include "engine/device/Settings.h"
 #include "engine/device/SimulatedFloorAR.h"
 #include "engine/device/UrlOpener.h"
@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/WidgetRenderer.h"
+#include "ui/UIManager.h"
 
 namespace scooter {
 
@@ -30,29 +31,12 @@ using namespace engine;
 
 namespace {
 
-// Written whole under a temporary name, then renamed into place.
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-    if (!f) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
-}
-
 bool SaveScreenshot(const std::string& path) {
   RenderTarget* screen = RenderTarget::screen();
   if (!screen) return false;
-  std::error_code ec;
-  if (auto dir = std::filesystem::path(path).parent_path(); !dir.empty())
-    std::filesystem::create_directories(dir, ec);
+  // Written whole and atomically; a missing folder is made.
   auto png = ImageCodec::EncodePNG(screen->ReadPixels());
-  if (png.empty() || !WriteFile(path, png)) {
+  if (png.empty() || !Files::WriteAllBytes(path, png)) {
     Log::Error("Cannot write the screenshot \"" + path + "\"");
     return false;
   }
@@ -60,12 +44,13 @@ bool SaveScreenshot(const std::string& path) {
   return true;
 }
 
-// The scene the program starts with; `idle` tells when nothing loads in it.
-bool StartScene(Scene& scene, const AppOptions& o, std::function<bool()>& idle,
-                std::string* error) {
+// The scene the program starts with: a model, or the configurator (then `configurator` holds
+// its controllers); `idle` tells when nothing loads in it.
+bool StartScene(Scene& scene, const AppOptions& o, ConfiguratorScene& configurator,
+                std::function<bool()>& idle, std::string* error) {
   idle = [] { return true; };
   if (!o.model.empty()) return ModelViewer::Build(scene, o.model, error);
-  ConfiguratorScene configurator = ConfiguratorScene::Build(scene, error);
+  configurator = ConfiguratorScene::Build(scene, error);
   if (!configurator.api) return false;
   idle = [configurator] { return configurator.Idle(); };
   return true;
@@ -120,7 +105,8 @@ int App::Run(const AppOptions& o) {
     WidgetRenderer widgets;
     widgets.Attach(renderer);
     std::function<bool()> idle;
-    if (!StartScene(scene, o, idle, &error)) {
+    ConfiguratorScene configurator;
+    if (!StartScene(scene, o, configurator, idle, &error)) {
       if (!Log::Echo()) std::fprintf(stderr, "scooter-configurator: %s\n", error.c_str());
       return 1;
     }
@@ -165,6 +151,11 @@ int App::Run(const AppOptions& o) {
     // Quitting sends the app to the background first, as a phone does, so the build and the
     // settings are saved.
     scene.SetApplicationPaused(true);
+    if (configurator.api)
+      Log::Info("Start-up state after " + std::to_string(frame) + " frames: " +
+                (configurator.api->IsReady() ? "Ready" : "Loading") +
+                ", loading indicator count " +
+                std::to_string(configurator.ui->configLoadingBarCounter));
   }
   return exitCode;
 }

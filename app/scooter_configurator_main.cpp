@@ -13,6 +13,12 @@ int main(int argc, char** argv) {
   // line may move, and the command line may override each of them.
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--content-dir") engine::Application::SetDataPath(argv[i + 1]);
+  // The deployment settings are known keys even without a settings file, so their flags are
+  // always taken; an empty value leaves the built-in address.
+  using engine::Settings;
+  for (const char* key : {Settings::kProductionServer, Settings::kTestServer, Settings::kWebShop,
+                          Settings::kMapsSite})
+    if (!Settings::Has(key)) Settings::Set(key, "");
   std::string settingsFile = engine::Application::dataPath() + "/settings.json";
   if (!engine::Settings::LoadFile(settingsFile))
     engine::Log::Warning("No deployment settings read from " + settingsFile);

@@ -1,7 +1,6 @@
 #include "assembly/ScooterBuilder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 
 #include "assembly/ChangeColorOption.h"
@@ -15,6 +14,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Analytics.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Instantiate.h"
@@ -33,15 +33,8 @@ using engine::Vector3;
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
-
 Node* FindTrimmed(Node* n, const std::string& name) {
-  if (Trimmed(n->name()) == name) return n;
+  if (engine::Strings::Trim(n->name()) == name) return n;
   for (auto& child : n->children())
     if (Node* hit = FindTrimmed(child.get(), name)) return hit;
   return nullptr;
@@ -119,7 +112,7 @@ void ScooterBuilder::Update() {
 
 Node* ScooterBuilder::FindTransform(Node* parent, const std::string& name) {
   if (!parent) return nullptr;
-  return FindTrimmed(parent, Trimmed(name));
+  return FindTrimmed(parent, std::string(engine::Strings::Trim(name)));
 }
 
 Node* ScooterBuilder::PlaceOn(Node* obj, Node* rel, const char* point, bool zeroRotation,
@@ -664,8 +657,7 @@ engine::Task ScooterBuilder::LoadAllComponentsWithColors() {
     co_await engine::Seconds{0.5f};
     if (p->colorSizeOption)
       for (auto& value : p->colorSizeOption->values)
-        if (value && value->sku != "null" && value->sku.size() > 5)
-          ChangeProductColor(p->category, value);
+        if (value && IsSellableVariant(value->sku)) ChangeProductColor(p->category, value);
   }
 }
 
@@ -714,7 +706,7 @@ void ScooterBuilder::AddColorData(Node* node, const Product& product) {
   if (!colours) colours = node->AddComponent<ChangeColorOption>();
   if (!colours->options.empty()) return;
   for (auto& value : product.colorSizeOption->values)
-    if (value && value->sku.size() > 5)
+    if (value && IsSellableVariant(value->sku))
       colours->options.push_back(
           std::make_shared<ProductOptionValue>(value->id, value->name, value->sku));
   colours->multiMaterials.assign(colours->options.size(), MultiMaterial{});

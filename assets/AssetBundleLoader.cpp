@@ -8,6 +8,7 @@
 #include "assets/ModelTemplate.h"
 #include "engine/bundles/BundleRequest.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Application.h"
 #include "engine/device/Files.h"
 #include "engine/device/Settings.h"
@@ -17,11 +18,6 @@ namespace scooter {
 using engine::Log;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
@@ -67,7 +63,7 @@ const engine::AssetBundleManifest* AssetBundleLoader::AssetBundleManifest() {
 std::string AssetBundleLoader::GetAssetBundleURL(const std::string& assetName,
                                                  bool lowercaseStyle) {
   return ASSET_BUNDLE_URL() + "/" + GetPlatform() + "/" +
-         (lowercaseStyle ? Lower(assetName) : assetName);
+         (lowercaseStyle ? engine::Strings::AsciiLower(assetName) : assetName);
 }
 
 std::string AssetBundleLoader::GetLocalAssetBundlePath(const std::string& relativePath) {
@@ -94,19 +90,20 @@ std::string AssetBundleLoader::GetRelativeAssetBundlePath(const std::string& p) 
   std::string root = ASSET_BUNDLE_URL();
   if (StartsWith(p, root)) return p.substr(root.size());
   // A local copy shares the cache name of its remote twin.
-  if (auto rel = LocalRelativeName(p)) return "/" + GetPlatform() + "/" + Lower(*rel);
+  if (auto rel = LocalRelativeName(p))
+    return "/" + GetPlatform() + "/" + engine::Strings::AsciiLower(*rel);
   return "";
 }
 
 std::string AssetBundleLoader::GetAssetBundleNameFromPath(const std::string& p) {
   size_t slash = p.rfind('/');
-  return Lower(slash == std::string::npos ? p : p.substr(slash + 1));
+  return engine::Strings::AsciiLower(slash == std::string::npos ? p : p.substr(slash + 1));
 }
 
 std::string AssetBundleLoader::GetManifestName(const std::string& path) {
   std::string remote = ASSET_BUNDLE_URL() + "/" + GetPlatform() + "/";
-  if (StartsWith(path, remote)) return Lower(path.substr(remote.size()));
-  if (auto rel = LocalRelativeName(path)) return Lower(*rel);
+  if (StartsWith(path, remote)) return engine::Strings::AsciiLower(path.substr(remote.size()));
+  if (auto rel = LocalRelativeName(path)) return engine::Strings::AsciiLower(*rel);
   return "";
 }
 
@@ -235,7 +232,7 @@ engine::Task AssetBundleLoader::Load(std::string path, BundleCallback callback,
 }
 
 engine::AssetBundle* AssetBundleLoader::GetAssetBunldeByName(const std::string& name) {
-  std::string wanted = Lower(name);
+  std::string wanted = engine::Strings::AsciiLower(name);
   for (auto& ref : State().refs)
     if (GetAssetBundleNameFromPath(ref.url) == wanted) return ref.assetBundle.get();
   return nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/ProductOptionValue.h"
+#include "engine/core/Strings.h"
 
 namespace scooter {
 
@@ -27,5 +28,12 @@ struct ProductOption {
 
 // A sku that names a sellable variant: neither empty nor the text "null".
 inline bool IsRealSku(const std::string& sku) { return !sku.empty() && sku != "null"; }
+
+// A value is a sellable variant when its sku is longer than 5 characters (counted as
+// characters, not bytes; "null" is not one). The configurator, the server and the content
+// tools all decide it here.
+inline bool IsSellableVariant(const std::string& sku) {
+  return engine::Strings::CharacterCount(sku) > 5;
+}
 
 }  // namespace scooter

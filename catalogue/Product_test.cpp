@@ -47,6 +47,13 @@ TEST(ProductOptionTest, HasMoreThanOneOptionCountsOnlyRealSkus) {
       option.values.push_back(std::make_shared<ProductOptionValue>(1, "v", sku));
     EXPECT_EQ(option.HasMoreThanOneOption(), c.expected) << ::testing::PrintToString(c.skus);
   }
+  // A sellable variant's sku is longer than 5 characters, not bytes.
+  EXPECT_TRUE(IsSellableVariant("SKU-12"));
+  EXPECT_FALSE(IsSellableVariant("SKU-1"));
+  EXPECT_FALSE(IsSellableVariant("null"));
+  EXPECT_FALSE(IsSellableVariant("ÉÉÉÉÉ")) << "10 bytes, 5 characters";
+  EXPECT_TRUE(IsSellableVariant("ÉÉÉÉÉÉ"));
+
   ProductOptionValue v(7, "Red", "RED-1");
   EXPECT_EQ(v.id, 7);
   EXPECT_EQ(v.name, "Red");

@@ -13,6 +13,7 @@
 #include "catalogue/PartCategories.h"
 #include "catalogue/SaveLoad.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Analytics.h"
 #include "engine/device/Application.h"
 #include "engine/device/Settings.h"
@@ -47,20 +48,6 @@ std::string LoadDocument(const std::string& name) {
 using engine::Log;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-// Characters, not bytes, of a UTF-8 text.
-size_t CharacterCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 void RemoveAll(std::string& s, std::string_view what) {
   for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at))
@@ -419,7 +406,7 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
     if (key == colourKey && seen(1))
       colourText = v.AsString();
     else if (key == "Compatibility Algorithm" && seen(2))
-      p->comp_alg = Lower(v.AsString());
+      p->comp_alg = engine::Strings::Lower(v.AsString());
   });
   p->colors = ParseColours(std::move(colourText));
   for (auto& colour : p->colors) CreateColors(p->category, colour);
@@ -442,7 +429,7 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
     option->values.reserve(values.Size());
     for (engine::JsonNode v : values.Items()) {
       auto value = ReadOptionValue(v);
-      if (CharacterCount(value->sku) > 5) {
+      if (IsSellableVariant(value->sku)) {
         marked = true;
         ++sellableVariants;
       }

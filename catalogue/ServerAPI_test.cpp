@@ -120,6 +120,7 @@ TEST_F(ReaderTest, AllColorsListsEachColourOncePerCategoryAndIsNeverCleared) {
 
 TEST_F(ReaderTest, CompatibilityClassIsLowerCased) {
   EXPECT_EQ(ReadOne(R"({"fields": {"Compatibility Algorithm": "Fork 3"}})")->comp_alg, "fork 3");
+  EXPECT_EQ(ReadOne(R"({"fields": {"Compatibility Algorithm": "ÉCLAT 2"}})")->comp_alg, "éclat 2");
 }
 
 TEST_F(ReaderTest, ASkuLongerThanFiveCharactersMarksItsOptionAndCountsOnce) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Files.h"
 #include "engine/json/JsonNode.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 using engine::JsonDocument;
 using engine::JsonNode;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 double RoundCents(double v) { return std::round(v * 100.0) / 100.0; }
 
@@ -43,7 +39,7 @@ bool ReadProducts(const JsonNode& root, std::vector<Catalogue::Product>& out) {
     product.sku = p.GetString("sku");
     product.inventory_level = p.GetInt("inventory_level");
     product.archived = p.GetBool("archived");
-    product.comp_alg = Lower(p["fields"].GetString("Compatibility Algorithm"));
+    product.comp_alg = engine::Strings::Lower(p["fields"].GetString("Compatibility Algorithm"));
     product.brand_name = p["brand"].GetString("name");
     product.assetBundle = p.GetString("model");
     for (const JsonNode& option : p["options"].Elements()) {

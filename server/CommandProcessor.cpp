@@ -7,6 +7,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Strings.h"
 #include "engine/device/PasswordHash.h"
 #include "engine/json/JsonNode.h"
 #include "rules/CompatibilityRules.h"
@@ -39,11 +40,6 @@ Answer Missing(const std::string& name) {
 
 Answer StatusReply(bool ok, const std::string& message) {
   return Reply(Json{{"status", ok ? "ok" : "error"}, {"message", message}});
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 Json PriceJson(const Catalogue::Price& p) {
@@ -277,7 +273,7 @@ Answer CommandProcessor::ListConfigs(const JsonNode& envelope, const JsonNode& p
 Answer CommandProcessor::Login(const JsonNode& params) const {
   if (!params.Has("login")) return Missing("login");
   if (!params.Has("password")) return Missing("password");
-  std::string email = Lower(params.GetString("login"));
+  std::string email = engine::Strings::AsciiLower(params.GetString("login"));
   std::string password = params.GetString("password");
   int64_t now = Now();
   int64_t windowStart = now - options_.loginWindowSeconds;
@@ -314,7 +310,7 @@ Answer CommandProcessor::Login(const JsonNode& params) const {
 Answer CommandProcessor::CreateUser(const JsonNode& params) const {
   for (const char* key : {"first_name", "last_name", "email", "password"})
     if (!params.Has(key)) return Missing(key);
-  std::string email = Lower(params.GetString("email"));
+  std::string email = engine::Strings::AsciiLower(params.GetString("email"));
   std::string password = params.GetString("password");
   if (!EmailAddress::IsValid(email)) return StatusReply(false, "Email seems to be invalid");
   if (password.empty()) return StatusReply(false, "The password must not be empty");

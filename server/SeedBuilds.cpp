@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "catalogue/ProductOption.h"
 #include "engine/core/Log.h"
 #include "engine/device/Files.h"
 #include "engine/json/JsonNode.h"
@@ -91,7 +92,7 @@ std::vector<Storage::Seed> SeedBuilds::Generate(const Catalogue& catalogue) {
           continue;
         std::string sku = "null";
         for (auto& v : p->variants)
-          if (v.sku.size() > 5) {
+          if (IsSellableVariant(v.sku)) {
             sku = v.sku;
             break;
           }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/Strings.h"
 #include "engine/device/Files.h"
 
 namespace scooter::server {
@@ -14,12 +15,6 @@ namespace {
 
 bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-std::string LowerCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Every segment must be an ordinary name: no empty, "." or ".." segment, nothing hidden, no
@@ -55,7 +50,7 @@ StoreFiles::StoreFiles(std::string root) {
 }
 
 std::string StoreFiles::ContentType(std::string_view path) {
-  std::string p = LowerCase(path);
+  std::string p = engine::Strings::AsciiLower(path);
   if (EndsWith(p, ".jpg") || EndsWith(p, ".jpeg")) return "image/jpeg";
   if (EndsWith(p, ".png")) return "image/png";
   if (EndsWith(p, ".manifest") || EndsWith(p, ".txt")) return "text/plain; charset=utf-8";

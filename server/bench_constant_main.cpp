@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/core/HelpOption.h"
+
 int main(int argc, char** argv) {
+  if (engine::HelpOption::Answered(argc, argv, "server-bench-constant [PORT] [THREADS]")) return 0;
   int port = argc > 1 ? std::atoi(argv[1]) : 8090;
   int threads = argc > 2 ? std::atoi(argv[2]) : 8;
   httplib::Server http;

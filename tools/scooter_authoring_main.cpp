@@ -27,6 +27,7 @@
 #include "app/ConfiguratorScene.h"
 #include "assembly/ScooterBuilder.h"
 #include "catalogue/ServerAPI.h"
+#include "engine/core/HelpOption.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
@@ -42,16 +43,15 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 void OnInterrupt(int) { interrupted = 1; }
 
+const char* const kUsage =
+    "scooter-authoring render-variants OUT [--angles LIST] [--angles-count N] [--products IDS]\n"
+    "                         [--fake] [--resume] [--width W] [--height H] [--scale S]\n"
+    "       scooter-authoring completes DIR\n"
+    "       (with any configurator setting: --content-dir DIR, --data-dir DIR, "
+    "--production-server URL ...)";
+
 int Usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "%s\nusage: scooter-authoring render-variants OUT [--angles LIST] "
-               "[--angles-count N] [--products IDS]\n"
-               "                         [--fake] [--resume] [--width W] [--height H] "
-               "[--scale S]\n"
-               "       scooter-authoring completes DIR\n"
-               "       (with any configurator setting: --content-dir DIR, --data-dir DIR, "
-               "--production-server URL ...)\n",
-               problem.c_str());
+  std::fprintf(stderr, "%s\nusage: %s\n", problem.c_str(), kUsage);
   return 2;
 }
 
@@ -126,6 +126,7 @@ struct Options {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (engine::HelpOption::Answered(argc, argv, kUsage)) return 0;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--content-dir") engine::Application::SetDataPath(argv[i + 1]);
   engine::Settings::LoadFile(

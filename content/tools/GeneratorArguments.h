@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "engine/core/HelpOption.h"
 
 namespace scooter::content {
 
@@ -14,6 +17,7 @@ struct GeneratorArguments {
   // Nothing (after printing `usage`) when the arguments are not of that form.
   static std::optional<GeneratorArguments> Parse(int argc, char** argv, const char* usage) {
     GeneratorArguments a;
+    if (engine::HelpOption::Answered(argc, argv, usage)) std::exit(0);
     bool ok = true;
     for (int i = 1; i < argc && ok; ++i) {
       std::string arg = argv[i];

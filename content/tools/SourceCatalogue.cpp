@@ -8,7 +8,9 @@
 #include <map>
 #include <set>
 
+#include "catalogue/ProductOption.h"
 #include "content/tools/TableText.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Files.h"
 #include "rules/CompatibilityRules.h"
 
@@ -16,11 +18,6 @@ namespace scooter::content {
 namespace {
 
 constexpr int kCompleteCategory = 19;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::optional<int> ParseInt(const std::string& s) {
   int v = 0;
@@ -56,7 +53,7 @@ std::optional<int> ParseCents(const std::string& s) { return ParseFixed(s, 2, 10
 std::optional<int> ParseGrams(const std::string& s) { return ParseFixed(s, 3, 100); }
 
 std::optional<bool> ParseYesNo(const std::string& s) {
-  std::string l = Lower(s);
+  std::string l = engine::Strings::Lower(s);
   if (l == "yes" || l == "true") return true;
   if (l == "no" || l == "false") return false;
   return std::nullopt;
@@ -77,7 +74,7 @@ struct Reporter {
 bool SourceCatalogue::Product::HasSellableVariant() const {
   for (const auto& o : options) {
     for (const auto& v : o.values) {
-      if (IsSellableSku(v.sku)) return true;
+      if (IsSellableVariant(v.sku)) return true;
     }
   }
   return false;
@@ -88,7 +85,7 @@ int SourceCatalogue::Product::Stock() const {
   int sum = 0;
   for (const auto& o : options) {
     for (const auto& v : o.values) {
-      if (IsSellableSku(v.sku)) sum += v.stock;
+      if (IsSellableVariant(v.sku)) sum += v.stock;
     }
   }
   return sum;
@@ -150,7 +147,7 @@ bool SourceCatalogue::ParseProducts(const std::string& text, const std::string& 
     ++line;
     std::string raw = text.substr(pos, end - pos);
     pos = end + 1;
-    std::string row = Trim(raw);
+    std::string row(engine::Strings::Trim(raw));
     if (row.empty() || row[0] == '#') continue;
 
     bool indented = std::isspace(static_cast<unsigned char>(raw[0]));
@@ -180,8 +177,8 @@ bool SourceCatalogue::ParseProducts(const std::string& text, const std::string& 
       report(line, "expected \"key: value\"");
       continue;
     }
-    std::string key = Trim(row.substr(0, colon));
-    std::string value = Trim(row.substr(colon + 1));
+    std::string key(engine::Strings::Trim(row.substr(0, colon)));
+    std::string value(engine::Strings::Trim(row.substr(colon + 1)));
     if (key != "option") option = nullptr;
 
     if (key == "category") {
@@ -201,7 +198,7 @@ bool SourceCatalogue::ParseProducts(const std::string& text, const std::string& 
       products.push_back({});
       current = &products.back();
       current->id = *id;
-      current->name = Trim(value.substr(sp + 1));
+      current->name = engine::Strings::Trim(value.substr(sp + 1));
       current->category = category.value_or(0);
       current->file = file;
       current->line = line;
@@ -253,7 +250,9 @@ bool SourceCatalogue::ParseProducts(const std::string& text, const std::string& 
           report(line, "unreadable part \"" + cell + "\"");
           continue;
         }
-        p.parts.push_back({*id, sp == std::string::npos ? "" : Trim(cell.substr(sp + 1))});
+        p.parts.push_back({*id, sp == std::string::npos
+                                    ? ""
+                                    : std::string(engine::Strings::Trim(cell.substr(sp + 1)))});
       }
     } else {
       report(line, "unknown key \"" + key + "\"");
@@ -298,7 +297,7 @@ bool SourceCatalogue::Validate(std::vector<std::string>* errors) {
     for (const auto& o : p.options) {
       if (o.values.empty()) report(p, p.line, "option \"" + o.name + "\" has no values");
       for (const auto& v : o.values) {
-        if (!Product::IsSellableSku(v.sku)) continue;
+        if (!IsSellableVariant(v.sku)) continue;
         if (!skus.emplace(v.sku, p.id).second) report(p, v.line, "sku " + v.sku + " used twice");
         if (!v.priceCents && !p.priceCents) {
           report(p, v.line, "a sellable variant needs a price (its own or the product's)");
@@ -332,7 +331,7 @@ bool SourceCatalogue::Validate(std::vector<std::string>* errors) {
       if (!part.sku.empty() && !q->FindVariant(part.sku)) {
         report(p, p.line, "part " + std::to_string(part.id) + " has no variant " + part.sku);
       }
-      classes.push_back(Lower(q->compatibilityClass));
+      classes.push_back(engine::Strings::Lower(q->compatibilityClass));
       grams += q->weightGrams.value_or(0);
     }
     for (int c : partCategories) {

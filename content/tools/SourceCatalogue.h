@@ -62,7 +62,6 @@ class SourceCatalogue {
     int line = 0;
 
     // A value whose SKU is longer than five characters is sold as its own variant.
-    static bool IsSellableSku(const std::string& sku) { return sku.size() > 5; }
     bool HasSellableVariant() const;
     // The product's stock: as written, else the sum of its sellable variants' stock.
     int Stock() const;

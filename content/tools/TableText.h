@@ -1,28 +1,23 @@
 #pragma once
 
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Strings.h"
 
 namespace scooter::content {
 
 // The readable source files: one record per line, cells separated by "|", blank lines and
 // lines starting with "#" skipped.
-inline std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return std::string(s.substr(b, e - b));
-}
-
 // The pieces of `s` between separators, each trimmed (empty pieces stay).
 inline std::vector<std::string> Split(std::string_view s, char sep) {
   std::vector<std::string> out;
   size_t start = 0;
   while (true) {
     size_t p = s.find(sep, start);
-    out.push_back(Trim(s.substr(start, p == std::string_view::npos ? s.npos : p - start)));
+    out.emplace_back(
+        engine::Strings::Trim(s.substr(start, p == std::string_view::npos ? s.npos : p - start)));
     if (p == std::string_view::npos) return out;
     start = p + 1;
   }
@@ -37,7 +32,7 @@ int ForEachRow(const std::string& text, F&& onRow) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
     ++line;
-    std::string row = Trim(std::string_view(text).substr(pos, end - pos));
+    std::string row(engine::Strings::Trim(std::string_view(text).substr(pos, end - pos)));
     pos = end + 1;
     if (row.empty() || row[0] == '#') continue;
     onRow(line, Split(row, '|'));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/tools/BackgroundPainter.h"
+#include "engine/core/HelpOption.h"
 #include "engine/device/Files.h"
 #include "engine/json/JsonBuilder.h"
 #include "engine/render/ImageCodec.h"
@@ -12,6 +13,7 @@
 using scooter::content::BackgroundPainter;
 
 int main(int argc, char** argv) {
+  if (engine::HelpOption::Answered(argc, argv, "background-gen --out DIR")) return 0;
   std::string out;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
   }
   if (out.empty()) {
     std::fprintf(stderr, "usage: background-gen --out DIR\n");
-    return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
+    return 2;
   }
   struct Size {
     const char* key;

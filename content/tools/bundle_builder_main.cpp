@@ -7,18 +7,18 @@
 #include <string>
 
 #include "engine/bundles/BundleBuilder.h"
+#include "engine/core/HelpOption.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
+  const char* usage = "bundle-builder SOURCE OUTPUT [--platform NAME]";
+  if (engine::HelpOption::Answered(argc, argv, usage)) return 0;
   std::string source, output;
   engine::BundleBuilder::Options options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--platform" && i + 1 < argc) {
       options.platform = argv[++i];
-    } else if (arg == "-h" || arg == "--help") {
-      std::printf("usage: bundle-builder SOURCE OUTPUT [--platform NAME]\n");
-      return 0;
     } else if (source.empty()) {
       source = arg;
     } else if (output.empty()) {

@@ -7,9 +7,16 @@
 
 #include "content/tools/ModelSet.h"
 #include "content/tools/PartCatalogue.h"
+#include "engine/core/HelpOption.h"
 #include "engine/device/Files.h"
 
+namespace {
+const char* const kUsage =
+    "model-gen --catalogue products_new.json --out DIR [--prefabs A,B] [--stats]";
+}
+
 int main(int argc, char** argv) {
+  if (engine::HelpOption::Answered(argc, argv, kUsage)) return 0;
   std::string catalogue, out;
   std::vector<std::string> prefabs;
   bool stats = false;
@@ -35,9 +42,7 @@ int main(int argc, char** argv) {
     }
   }
   if (catalogue.empty() || out.empty()) {
-    std::fprintf(stderr,
-                 "usage: model-gen --catalogue products_new.json --out DIR [--prefabs A,B] "
-                 "[--stats]\n");
+    std::fprintf(stderr, "usage: %s\n", kUsage);
     return 2;
   }
   auto text = engine::Files::ReadAllBytes(catalogue);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/tools/ProductPhotographer.h"
+#include "engine/core/HelpOption.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Files.h"
@@ -210,14 +211,19 @@ PixelBuffer ContactSheet(const std::vector<PixelBuffer>& pictures, int cell, int
   return sheet;
 }
 
+const char* const kUsage =
+    "product-pictures --content DIR --models DIR --out DIR [--sheet FILE.png] "
+    "[--scooter FILE.jpg] [--size N]";
+
 int Usage() {
-  std::fprintf(stderr, "usage: product-pictures --content DIR --models DIR --out DIR [--size N]\n");
+  std::fprintf(stderr, "usage: %s\n", kUsage);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (engine::HelpOption::Answered(argc, argv, kUsage)) return 0;
   std::string content, generated, out, sheetPath, scooterPath;
   int size = 512;
   for (int i = 1; i < argc; ++i) {

@@ -9,17 +9,12 @@
 
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Files.h"
 
 namespace engine {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Why an entry name may not be used, or "" when it may.
 std::string BadName(std::string_view name) {
@@ -172,7 +167,8 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, std:
   std::sort(archive->entries.begin(), archive->entries.end(),
             [](const Archive::Entry& a, const Archive::Entry& b) { return a.name < b.name; });
   for (std::size_t i = 1; i < archive->entries.size(); ++i)
-    if (Lower(archive->entries[i - 1].name) == Lower(archive->entries[i].name))
+    if (Strings::AsciiLower(archive->entries[i - 1].name) ==
+        Strings::AsciiLower(archive->entries[i].name))
       return fail("two entries named \"" + archive->entries[i].name + "\"");
 
   // Every entry is read once now, so damaged data is found before anything is used, and the
@@ -227,7 +223,7 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 std::optional<std::string> AssetBundle::FindEntry(
     std::string_view name, const std::vector<std::string>* extensions) const {
   if (!archive_) return std::nullopt;
-  std::string key = Lower(name);
+  std::string key = Strings::AsciiLower(name);
   auto extensionOk = [&](const std::string& file) {
     if (!extensions || extensions->empty()) return true;
     std::size_t dot = file.rfind('.');
@@ -237,7 +233,7 @@ std::optional<std::string> AssetBundle::FindEntry(
   // A full or file name wins over a name without extension.
   for (int pass = 0; pass < 2; ++pass) {
     for (auto& e : archive_->entries) {
-      std::string lower = Lower(e.name);
+      std::string lower = Strings::AsciiLower(e.name);
       std::size_t slash = lower.rfind('/');
       std::string file = slash == std::string::npos ? lower : lower.substr(slash + 1);
       if (!extensionOk(file)) continue;

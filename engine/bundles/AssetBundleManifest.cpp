@@ -1,17 +1,11 @@
 #include "engine/bundles/AssetBundleManifest.h"
 
-#include <cctype>
+#include "engine/core/Strings.h"
 
 namespace engine {
 
 namespace {
 constexpr std::string_view kHeader = "ScooterAssetBundleManifest 1";
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 }  // namespace
 
 std::optional<AssetBundleManifest> AssetBundleManifest::Parse(std::string_view text,
@@ -57,11 +51,11 @@ std::string AssetBundleManifest::ToText() const {
 }
 
 void AssetBundleManifest::Set(std::string_view bundleName, const Hash128& hash) {
-  hashes_[Lower(bundleName)] = hash;
+  hashes_[Strings::AsciiLower(bundleName)] = hash;
 }
 
 Hash128 AssetBundleManifest::GetAssetBundleHash(std::string_view bundleName) const {
-  auto it = hashes_.find(Lower(bundleName));
+  auto it = hashes_.find(Strings::AsciiLower(bundleName));
   return it == hashes_.end() ? Hash128() : it->second;
 }
 

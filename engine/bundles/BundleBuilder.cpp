@@ -7,6 +7,7 @@
 
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/bundles/BundleWriter.h"
+#include "engine/core/Strings.h"
 #include "engine/device/Files.h"
 
 namespace engine {
@@ -14,11 +15,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool Hidden(const fs::path& p) {
   std::string name = p.filename().string();
@@ -74,11 +70,11 @@ bool BundleBuilder::Build(const std::string& sourceFolder, const std::string& ou
       r.warnings.push_back("not in any bundle: " + p.filename().string());
       continue;
     }
-    std::string bundle = Lower(folder.generic_string());
-    std::string asset = Lower(p.filename().string());
+    std::string bundle = Strings::AsciiLower(folder.generic_string());
+    std::string asset = Strings::AsciiLower(p.filename().string());
     if (!PlainText(bundle) || !PlainText(asset))
       return fail("a control character in the name of " + p.string());
-    if (Lower(bundle) == Lower(options.platform))
+    if (Strings::AsciiLower(bundle) == Strings::AsciiLower(options.platform))
       return fail("bundle name \"" + bundle + "\" is the manifest bundle's");
     auto [spell, fresh] = spelledAs.emplace(bundle, folder.generic_string());
     if (!fresh && spell->second != folder.generic_string())

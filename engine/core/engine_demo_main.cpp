@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/HelpOption.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -48,7 +49,10 @@ class Loader : public engine::Component {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (engine::HelpOption::Answered(argc, argv,
+                                   "engine-demo (runs a short scene and prints its frames)"))
+    return 0;
   engine::Log::SetEcho(false);
   engine::Scene scene;
   scene.CreateNode("Deck")->AddComponent<Spinner>();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,10 @@ class Files {
   // content, which may name anything (a device that never ends, a huge file).
   static std::optional<std::string> ReadAllBytes(const std::string& path, size_t maxBytes);
   static bool WriteAllBytes(const std::string& path, std::string_view bytes);  // atomic
+  static bool WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return WriteAllBytes(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
   // Removes the temporary files that writes of `path` left behind when their process was
   // killed (those of processes still running are theirs); gives how many were removed.
   static int RemoveStaleTemporaries(const std::string& path);

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/Strings.h"
+
 namespace engine {
 
 using simdjson::dom::element;
@@ -59,12 +61,6 @@ JsonNode::Type TypeOf(const element& e) {
   return JsonNode::Type::Missing;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -86,7 +82,7 @@ std::string FormatDouble(double d) {
 }  // namespace
 
 std::optional<double> ParseLenientNumber(std::string_view text) {
-  text = Trim(text);
+  text = Strings::Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   // A digit (or the point) must lead: the parser below would also take "nan" and "inf".
   size_t lead = !text.empty() && text.front() == '-' ? 1 : 0;

@@ -4,6 +4,14 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/core/Input.h"
 #include "engine/core/KeyCode.h"
@@ -79,6 +87,31 @@ KeyCode MapKey(SDL_Keycode k) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver makes a few allocations once per load that it never frees, and SDL unloads it
+// with the video subsystem, so LeakSanitizer's report at exit shows them in an unloaded module
+// that no suppression can name. Keeping the driver's libraries loaded until exit lets
+// lsan.supp name them.
+void KeepGlDriverLoaded() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        for (std::string_view part : {"mesa", "gallium", "_dri", "glapi", "libEGL", "libGLX"})
+          if (name.find(part) != std::string_view::npos) {
+            static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            break;
+          }
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names)
+    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* error) {
@@ -132,6 +165,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
     return fail("OpenGL ES 3.0 is not available");
   }
   SDL_GL_SetSwapInterval(o.headless ? 0 : 1);
+  KeepGlDriverLoaded();
   gl::SetContextAlive(true);
   Log::Info(std::string("Graphics: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
             " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" +

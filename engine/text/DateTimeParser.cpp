@@ -6,6 +6,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "engine/core/Strings.h"
+
 namespace engine {
 
 namespace {
@@ -14,23 +16,11 @@ using std::chrono::minutes;
 using std::chrono::seconds;
 using LocalSeconds = date::local_time<seconds>;
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Takes a zone off the end of `s`.
 bool TakeZone(std::string& s, std::optional<minutes>& offset) {
-  std::string lower = Lower(s);
+  std::string lower = Strings::AsciiLower(s);
   for (const char* name : {"utc", "gmt"}) {
     if (lower.size() > 3 && lower.ends_with(name)) {
       s.resize(s.size() - 3);
@@ -43,7 +33,7 @@ bool TakeZone(std::string& s, std::optional<minutes>& offset) {
     offset = minutes(0);
   }
   if (offset) {
-    s = std::string(Trim(s));
+    s = std::string(Strings::Trim(s));
     return true;
   }
   // +hh, +hhmm, +hh:mm after a time (a date's own "-" is never taken for a zone: it must follow
@@ -66,7 +56,7 @@ bool TakeZone(std::string& s, std::optional<minutes>& offset) {
   int mins = digits.size() == 4 ? std::stoi(digits.substr(2)) : 0;
   if (hours > 14 || mins > 59) return false;
   offset = minutes((hours * 60 + mins) * (s[sign] == '-' ? -1 : 1));
-  s = std::string(Trim(std::string_view(s).substr(0, sign)));
+  s = std::string(Strings::Trim(std::string_view(s).substr(0, sign)));
   return true;
 }
 
@@ -77,13 +67,13 @@ int TakeWeekday(std::string& s) {
   std::size_t end = 0;
   while (end < s.size() && std::isalpha(static_cast<unsigned char>(s[end]))) ++end;
   if (end < 3) return -1;
-  std::string word = Lower(std::string_view(s).substr(0, end));
+  std::string word = Strings::AsciiLower(std::string_view(s).substr(0, end));
   for (int d = 0; d < 7; ++d) {
     std::string full = names[static_cast<size_t>(d)];
     if (word == full || word == full.substr(0, 3)) {
       std::size_t rest = end;
       if (rest < s.size() && s[rest] == ',') ++rest;
-      s = std::string(Trim(std::string_view(s).substr(rest)));
+      s = std::string(Strings::Trim(std::string_view(s).substr(rest)));
       return d;
     }
   }
@@ -162,7 +152,7 @@ std::optional<DateTimeParser::UtcTime> DateTimeParser::Result::Utc() const {
 }
 
 std::optional<DateTimeParser::Result> DateTimeParser::Parse(std::string_view text) {
-  std::string s(Trim(text));
+  std::string s(Strings::Trim(text));
   if (s.empty() || s.size() > 64) return std::nullopt;
   for (unsigned char c : s)
     if (c >= 0x80 || (std::iscntrl(c) && !std::isspace(c))) return std::nullopt;

@@ -4,12 +4,13 @@
 //                  [--screenshot OUT.png]
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "engine/core/HelpOption.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Files.h"
 #include "engine/events/MethodRegistry.h"
 #include "engine/reflect/Instantiate.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -37,6 +38,10 @@ class Recorder : public Component {
 
 int main(int argc, char** argv) {
   using namespace engine;
+  if (HelpOption::Answered(argc, argv,
+                           "widgets-viewer [--scene FILE.json] [--rows N] [--size WxH] "
+                           "[--headless] [--frames N] [--screenshot OUT.png]"))
+    return 0;
   std::string scenePath = std::string(WIDGETS_TESTDATA) + "/fixture.json";
   std::string screenshot;
   int frames = 0, rows = 50;
@@ -117,10 +122,7 @@ int main(int argc, char** argv) {
     }
     if (!screenshot.empty()) {
       auto png = ImageCodec::EncodePNG(renderer.screen().ReadPixels());
-      std::ofstream out(screenshot, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(png.data()),
-                static_cast<std::streamsize>(png.size()));
-      if (!out) {
+      if (png.empty() || !Files::WriteAllBytes(screenshot, png)) {
         std::fprintf(stderr, "widgets-viewer: cannot write %s\n", screenshot.c_str());
         code = 1;
       }
