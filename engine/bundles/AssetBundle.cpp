@@ -203,9 +203,10 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, std:
 
 std::unique_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path,
                                                        std::string* error) {
-  auto bytes = Files::ReadAllBytes(path);
+  // An archive is never larger than what it may hold uncompressed.
+  auto bytes = Files::ReadAllBytes(path, static_cast<size_t>(limits().maxTotalBytes));
   if (!bytes) {
-    if (error) *error = "Bundle " + path + " could not be read";
+    if (error) *error = "Bundle " + path + " could not be read (or is over the size limit)";
     return nullptr;
   }
   return LoadFromMemory(std::move(*bytes), Files::FileName(path), error);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "engine/bundles/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/device/Files.h"
@@ -48,7 +49,8 @@ bool BundleCache::IsCached(std::string_view cacheName, const Hash128& hash) {
 
 std::optional<std::string> BundleCache::Load(std::string_view cacheName, const Hash128& hash) {
   if (hash.IsZero()) return std::nullopt;
-  return Files::ReadAllBytes(PathOf(cacheName, hash));
+  return Files::ReadAllBytes(PathOf(cacheName, hash),
+                             static_cast<size_t>(AssetBundle::limits().maxTotalBytes));
 }
 
 bool BundleCache::Store(std::string_view cacheName, const Hash128& hash, std::string_view bytes) {

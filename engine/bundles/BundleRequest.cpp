@@ -82,7 +82,8 @@ void BundleRequest::State::Start() {
     }
   }
   if (!IsAddress(path)) {
-    auto bytes = Files::ReadAllBytes(path);
+    auto bytes =
+        Files::ReadAllBytes(path, static_cast<size_t>(AssetBundle::limits().maxTotalBytes));
     if (!bytes)
       Fail(Outcome::NetworkError, "Could not read " + path);
     else
