@@ -6,6 +6,7 @@
 #include "assembly/GriptapeOptions.h"
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
+#include "engine/events/MethodRegistry.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace scooter {
@@ -17,6 +18,8 @@ void AssemblyTypes::Register() {
   engine::TypeRegistry::RegisterComponent<ChangeGriptape>();
   engine::TypeRegistry::RegisterComponent<GriptapeContainer>();
   engine::TypeRegistry::RegisterComponent<GriptapeOptions>();
+  // The clear button of the build view.
+  engine::MethodRegistry::Add<ScooterBuilder>("ResetBuild", &ScooterBuilder::ResetBuild);
 }
 
 }  // namespace scooter

@@ -332,6 +332,9 @@ engine::Task ServerAPI::SaveConfigCoroutine(std::string name,
   list_configs_own.push_back(SavedBuild(id, name, products, product_ids));
   if (UI()) UI()->GenerateOwnList();
   SaveConfig_Success();
+  // The build as listed here has no prices of its own (they are the server's); the server's
+  // own list brings them, so the rack does not show it at 0.00.
+  LoadSavedList();
 }
 
 engine::Task ServerAPI::OverwriteSaveConfigCoroutine(std::string name,
@@ -363,6 +366,7 @@ engine::Task ServerAPI::OverwriteSaveConfigCoroutine(std::string name,
     if (c->id == saveId) c = saved;
   if (UI()) UI()->GenerateOwnList();
   OverwriteSaveConfig_Success();
+  LoadSavedList();
 }
 
 engine::Task ServerAPI::DeleteConfigCoroutine(int id) {

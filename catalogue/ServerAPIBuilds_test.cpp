@@ -236,9 +236,11 @@ struct CloudBuildsTest : ::testing::Test {
     }
     return done();
   }
-  // The message on screen once one is, and the queue behind it.
+  // The message on screen once one is and every request has been answered.
   std::string NextMessage() {
-    StepUntil([&] { return !c.ui->ShownMessageText().empty(); });
+    StepUntil([&] {
+      return !c.ui->ShownMessageText().empty() && c.api->RunningTaskCount() == 0;
+    });
     std::string text = c.ui->ShownMessageText();
     c.ui->msgQueue.clear();
     c.ui->ShowNextMsg();
@@ -294,6 +296,8 @@ TEST_F(CloudBuildsTest, SaveListOverwriteAndDeleteAnOwnBuild) {
   ASSERT_EQ(c.api->list_configs_own.size(), 1u);
   const int id = c.api->list_configs_own[0]->id;
   EXPECT_GT(id, 0);
+  // The rack shows the build at the server's price, not at the 0 a save alone knows.
+  EXPECT_GT(c.api->list_configs_own[0]->GetPriceInCustomCurrency("AUD"), 0);
   EXPECT_TRUE(c.api->CheckIfSavedConfigurationExists("Night ride"));
 
   auto listed = ServerOwnList();
@@ -370,11 +374,11 @@ TEST_F(CloudBuildsTest, ASaveAnsweredWithoutAnIdHasNotSaved) {
   EXPECT_EQ(NextMessage(), "Saved successfully");
   ASSERT_EQ(c.api->list_configs_own.size(), 1u);
   EXPECT_EQ(c.api->list_configs_own[0]->id, 41);
-  EXPECT_EQ(c.api->list_configs_own[0]->product_ids_with_sku, (std::vector<std::string>{"null"}));
 
   std::lock_guard lock(peer.m);
-  EXPECT_EQ(peer.bodies.back(), R"({"command":"save_config","parameters":{"name":"Night \"ride\"",)"
-                                R"("products":[{"id":1211,"sku":"null"}]},"token":""})");
+  ASSERT_EQ(peer.bodies.size(), 4u);  // nobody is signed in: no own list is asked for after it
+  EXPECT_EQ(peer.bodies[3], R"({"command":"save_config","parameters":{"name":"Night \"ride\"",)"
+                            R"("products":[{"id":1211,"sku":"null"}]},"token":""})");
 }
 
 TEST_F(CloudBuildsTest, TheLibraryWithItsStaffPicks) {

@@ -10,10 +10,12 @@ void LoginSaveOfferContentSwitch::Fields(engine::FieldVisitor& v) {
   v("showWhenNOTLoggenIn", showWhenNOTLoggenIn);
 }
 
-void LoginSaveOfferContentSwitch::OnEnable() {
+void LoginSaveOfferContentSwitch::Switch() {
   bool logged = ServerAPI::Instance() && ServerAPI::Instance()->logged;
-  if (showWhenLoggedIn) showWhenLoggedIn->SetActive(logged);
-  if (showWhenNOTLoggenIn) showWhenNOTLoggenIn->SetActive(!logged);
+  if (showWhenLoggedIn && showWhenLoggedIn->activeSelf() != logged)
+    showWhenLoggedIn->SetActive(logged);
+  if (showWhenNOTLoggenIn && showWhenNOTLoggenIn->activeSelf() == logged)
+    showWhenNOTLoggenIn->SetActive(!logged);
 }
 
 }  // namespace scooter

@@ -138,6 +138,7 @@ void UIManager::Start() {
     UpdateISOCurrencySymbol();
     SetShown(tutorialPanel, true);
   }
+  RequestCustomOfTheWeek();
 }
 
 void UIManager::Update() {

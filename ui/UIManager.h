@@ -242,6 +242,9 @@ class UIManager : public engine::Component {
   void SaveUnderName(const std::string& name, const engine::Ptr<engine::Node>& overwriteDialog);
   void OverwriteUnderName(const std::string& name);
   engine::Task LoadCustomOfTheWeekTask();
+  // The build-of-the-week button, when the layout has one, asks for its build as the screen
+  // starts (in the user's currency), so it is ready by the time the shopper opens the page.
+  void RequestCustomOfTheWeek();
   void FieldsOfBuilds(engine::FieldVisitor& v);
 
   std::string shownText_;

@@ -121,6 +121,13 @@ void UIManager::SetCustomOfTheWeekConfiguration(
   CustomOfTheWeekButton->SetInteractable(true);
 }
 
+void UIManager::RequestCustomOfTheWeek() {
+  auto* api = ServerAPI::Instance();
+  if (!CustomOfTheWeekButton || !api) return;
+  CustomOfTheWeekButton->SetInteractable(api->CustomOfTheWeekLoaded());
+  api->StartTask(api->LoadCustomOfTheWeek());
+}
+
 void UIManager::OnCustomOfTheWeekClick() {
   ShowLoadingBarForConfigurator();
   StartTask(LoadCustomOfTheWeekTask());

@@ -32,8 +32,10 @@ class ReferenceServer {
     EXPECT_TRUE(storage_) << error;
     if (!catalogue_ || !storage_) return;
     storage_->SeedOnce(server::SeedBuilds::For(*catalogue_, catalogueDir), 1800000000);
+    // A sign-in asks for three lists at once: with fewer threads than the client has
+    // connections, idle keep-alive connections hold every thread and a list waits seconds.
     server::ConfiguratorServer::Settings settings{dir_ + "/store", dir_ + "/store/screens", 1 << 20,
-                                                  2};
+                                                  8};
     server_ = std::make_unique<server::ConfiguratorServer>(
         *catalogue_, *storage_, server::CommandProcessor::Options{}, settings, log_);
     int port = server_->Start("127.0.0.1", 0);
