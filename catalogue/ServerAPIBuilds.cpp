@@ -83,13 +83,18 @@ std::string SignedInToken(const ServerAPI& api) {
   return user ? user->Token() : std::string();
 }
 
+// The sku of a product's chosen variant, "null" when none is chosen.
+std::string ChosenSku(const std::shared_ptr<Product>& p) {
+  return p && p->selOptionValue ? p->selOptionValue->sku : "null";
+}
+
 // "products" of a save: each product's id (a number) and the sku of its chosen variant.
 engine::JsonBuilder SavedProducts(const std::vector<std::shared_ptr<Product>>& products) {
   auto list = engine::JsonBuilder::Array();
   for (auto& p : products)
     list.Add(engine::JsonBuilder::Object()
                  .Set("id", engine::JsonBuilder::Number(p ? p->id : 0))
-                 .Set("sku", p && p->selOptionValue ? p->selOptionValue->sku : "null"));
+                 .Set("sku", ChosenSku(p)));
   return list;
 }
 
@@ -101,8 +106,7 @@ std::shared_ptr<Configuration> SavedBuild(int id, const std::string& name,
   c->id = id;
   c->name = name;
   c->product_ids = product_ids;
-  for (auto& p : products)
-    c->product_ids_with_sku.push_back(p && p->selOptionValue ? p->selOptionValue->sku : "null");
+  for (auto& p : products) c->product_ids_with_sku.push_back(ChosenSku(p));
   ProductPrice price;
   if (auto* selection = ProductsManager::Instance())
     price.amount = selection->GetConfigurationPrice(product_ids);
