@@ -15,6 +15,7 @@
 #include "engine/widgets/RectMask2D.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/RichText.h"
+#include "engine/widgets/ScrollItemCulling.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Text.h"
 
@@ -161,6 +162,34 @@ void Collect(engine::Node* n, const std::string& text, std::vector<engine::Text*
       t && IsShown(t) && InputScript::VisibleCharacters(t->text) == text)
     out.push_back(t);
   for (int i = 0; i < n->childCount(); ++i) Collect(n->GetChild(i), text, out);
+}
+
+// An item of a long list that holds a label with exactly `text` in the part the list hides
+// while the item is far out of view (ScrollItemCulling): the item keeps its place, so a
+// script can scroll to it. Null when there is none.
+engine::Node* CulledItemWithText(engine::Scene& scene, const std::string& text,
+                                 engine::ScrollRect** scroll) {
+  std::vector<engine::ScrollItemCulling*> lists;
+  for (engine::Node* root : scene.RootNodes())
+    for (auto* l : root->GetComponentsInChildren<engine::ScrollItemCulling>()) lists.push_back(l);
+  for (engine::ScrollItemCulling* list : lists) {
+    auto* rect = list->GetComponent<engine::ScrollRect>();
+    if (!rect || !rect->content) continue;
+    for (auto& item : rect->content->node()->children()) {
+      engine::Node* part = item->activeSelf() ? item->FindChild(list->partName) : nullptr;
+      if (!part || part->activeSelf()) continue;
+      for (engine::Text* t : part->GetComponentsInChildren<engine::Text>(true)) {
+        bool shownInPart = t->color.a > 0.01f;
+        for (engine::Node* n = t->node(); n != part && shownInPart; n = n->parent())
+          shownInPart = n->activeSelf();
+        if (shownInPart && InputScript::VisibleCharacters(t->text) == text) {
+          *scroll = rect;
+          return item.get();
+        }
+      }
+    }
+  }
+  return nullptr;
 }
 
 // Shown labels with exactly `text`, top-most (drawn last) first, whether on screen or not.
@@ -463,10 +492,12 @@ bool InputScript::ScrollToText(const Command& c) {
         break;
       }
     }
+  engine::Node* target = label ? label->node() : nullptr;
+  if (!scroll && host_.scene) target = CulledItemWithText(*host_.scene, c.args[0], &scroll);
   if (!scroll) return Fail(c, "no scroll view holds \"" + c.args[0] + "\"");
   auto* viewRect = scroll->viewport ? scroll->viewport.get()
                                     : scroll->node()->GetComponent<engine::RectTransform>();
-  auto* labelRect = label->node()->GetComponent<engine::RectTransform>();
+  auto* labelRect = target->GetComponent<engine::RectTransform>();
   if (!viewRect || !labelRect) return Fail(c, "the scroll view has no rectangle");
   engine::UIRect view = viewRect->WorldRect(), item = labelRect->WorldRect();
   auto inside = [](float lo, float hi, float vlo, float vhi) {
@@ -474,8 +505,9 @@ bool InputScript::ScrollToText(const Command& c) {
   };
   bool inX = !scroll->horizontal || inside(item.x, item.xMax(), view.x, view.xMax());
   bool inY = !scroll->vertical || inside(item.y, item.yMax(), view.y, view.yMax());
-  if (inX && inY) return true;
-  if (++scrollTries_ > kScrollTries) return Fail(c, "\"" + c.args[0] + "\" did not come into view");
+  if (++scrollTries_ > kScrollTries && !(inX && inY && label))
+    return Fail(c, "\"" + c.args[0] + "\" did not come into view");
+  if (inX && inY) return label != nullptr;  // a list item in view shows its label next frame
   // A drag moves the content with the finger: towards the middle, at most 40 % of the view.
   Vector2 delta = view.center() - item.center();
   if (!scroll->horizontal || inX) delta.x = 0;

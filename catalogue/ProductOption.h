@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalogue/ProductOptionValue.h"
-#include "engine/core/Strings.h"
+#include "rules/SkuRules.h"
 
 namespace scooter {
 
@@ -25,15 +25,5 @@ struct ProductOption {
     v("values", values);
   }
 };
-
-// A sku that names a sellable variant: neither empty nor the text "null".
-inline bool IsRealSku(const std::string& sku) { return !sku.empty() && sku != "null"; }
-
-// A value is a sellable variant when its sku is longer than 5 characters (counted as
-// characters, not bytes; "null" is not one). The configurator, the server and the content
-// tools all decide it here.
-inline bool IsSellableVariant(const std::string& sku) {
-  return engine::Strings::CharacterCount(sku) > 5;
-}
 
 }  // namespace scooter

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "catalogue/ProductOption.h"
 #include "engine/core/Log.h"
 #include "engine/device/Files.h"
 #include "engine/json/JsonNode.h"
 #include "rules/CompatibilityRules.h"
+#include "rules/SkuRules.h"
 #include "server/Catalogue.h"
 
 namespace scooter::server {

@@ -2,12 +2,15 @@
 
 #include "assets/ImagesManager.h"
 #include "assets/testdata/AssetStore.h"
+#include "catalogue/testdata/ReferenceServer.h"
 #include "engine/core/LogCapture.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "ui/UIManager.h"
 #include "view/BackgroundImage.h"
+#include "view/BackgroundsLoader.h"
 #include "view/RenderDepth.h"
 #include "view/testdata/ViewTestScene.h"
 
@@ -58,7 +61,17 @@ class BackgroundTest : public ::testing::Test {
 };
 
 TEST_F(BackgroundTest, ADownloadedPictureShowsBehindTheBuild) {
-  std::string url = store.AddPicture("park.png", 20, 160, 60);
+  // The picture comes from the reference server's store, as the backgrounds' list names it.
+  testing::ReferenceServer reference(std::string(CATALOGUE_TESTDATA) + "/json");
+  engine::PixelBuffer green;
+  green.width = 9;
+  green.height = 16;
+  green.channels = 3;
+  for (int i = 0; i < 9 * 16; ++i) green.data.insert(green.data.end(), {20, 160, 60});
+  auto png = engine::ImageCodec::EncodePNG(green);
+  ASSERT_TRUE(engine::Files::WriteAllBytes(reference.storeDir() + "/backgrounds/park.png",
+                                           std::string(png.begin(), png.end())));
+  std::string url = reference.url() + "/files/backgrounds/park.png";
   Load(url);
   engine::PixelBuffer px = view.Draw();
   // The picture fills the corners; the cube stands in front of it in the middle.
@@ -84,7 +97,8 @@ TEST_F(BackgroundTest, ADownloadedPictureShowsBehindTheBuild) {
 
 TEST_F(BackgroundTest, AFailingPictureLeavesThePlainColourAndReleasesTheIndicator) {
   engine::LogCapture log;
-  Load(store.PictureUrl("missing.png"));
+  testing::ReferenceServer reference(std::string(CATALOGUE_TESTDATA) + "/json");
+  Load(reference.url() + "/files/backgrounds/missing.png");
   EXPECT_EQ(ui->configLoadingBarCounter, 0);
   EXPECT_FALSE(ui->loadingBarConfigurator->activeSelf());
   engine::PixelBuffer px = view.Draw();
@@ -121,6 +135,29 @@ TEST(RenderDepthTest, TheCameraShowsDepthInGreyWithItsParameters) {
   Vector3 red = At(view.Draw(), 108, 192);
   EXPECT_GT(red.x, 150);
   EXPECT_LT(red.y, 60);
+}
+
+}  // namespace
+}  // namespace scooter
+
+namespace scooter {
+namespace {
+
+TEST(BackgroundsLoaderTest, TheListsEntriesWithTheirAddressesOnTheServer) {
+  auto list = BackgroundsLoader::ReadList(
+      R"([{"name":"Skatepark","image_small":"/files/b/s.jpg","image_normal":"/files/b/n.jpg",
+           "image_large":"https://cdn.example/l.jpg"},
+          {"name":"","image_normal":"/x.jpg","image_large":"/y.jpg"},
+          {"name":"No picture"},
+          7])",
+      "http://127.0.0.1:9");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].name, "Skatepark");
+  EXPECT_EQ(list[0].image_small, "http://127.0.0.1:9/files/b/s.jpg");
+  EXPECT_EQ(list[0].image_normal, "http://127.0.0.1:9/files/b/n.jpg");
+  EXPECT_EQ(list[0].image_large, "https://cdn.example/l.jpg");
+  for (const char* bad : {"", "{}", "not json", "[[]]"})
+    EXPECT_TRUE(BackgroundsLoader::ReadList(bad, "http://h").empty()) << bad;
 }
 
 }  // namespace

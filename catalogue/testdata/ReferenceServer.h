@@ -55,6 +55,8 @@ class ReferenceServer {
   const std::string& url() const { return url_; }
   // The database, for what the operator commands set (the promotion, the build of the week).
   server::Storage& storage() { return *storage_; }
+  // The folder the server serves under "/files/".
+  std::string storeDir() const { return dir_ + "/store"; }
 
  private:
   std::string dir_, url_;

@@ -8,11 +8,11 @@
 #include <map>
 #include <set>
 
-#include "catalogue/ProductOption.h"
 #include "content/tools/TableText.h"
 #include "engine/core/Strings.h"
 #include "engine/device/Files.h"
 #include "rules/CompatibilityRules.h"
+#include "rules/SkuRules.h"
 
 namespace scooter::content {
 namespace {

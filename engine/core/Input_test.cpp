@@ -69,5 +69,22 @@ TEST(InputTest, MouseAxesAreTheFramesMovement) {
   EXPECT_FLOAT_EQ(Input::GetAxis("Nope"), 0.0f);
 }
 
+// The desktop orbit camera turns the view while the primary button is held.
+TEST(InputTest, MouseButtonsAreHeldBetweenTheirDownAndUpFrames) {
+  Scene scene;
+  Input::FeedMouseButton(0, true);
+  scene.Step(0.1f);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButton(1));
+  scene.Step(0.1f);
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0)) << "still held";
+  Input::FeedMouseButton(0, false);
+  scene.Step(0.1f);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
 }  // namespace
 }  // namespace engine

@@ -165,3 +165,27 @@ TEST(LayersTest, NamedLayersAndMasks) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The orbit cameras turn around the build with RotateAround and move along their own axes.
+TEST(NodeTest, RotateAroundOrbitsAPointAndTurnsTheNodeWithIt) {
+  Scene scene;
+  Node* camera = scene.CreateNode("Camera");
+  camera->SetPosition(Vector3(0, 1, -3));
+  camera->RotateAround(Vector3(0, 1, 0), Vector3(0, 1, 0), 90);
+  ExpectNear(camera->position(), Vector3(-3, 1, 0));
+  ExpectNear(camera->forward(), Vector3(1, 0, 0));  // still facing the point
+  camera->RotateAround(Vector3(0, 1, 0), Vector3(0, 1, 0), -90);
+  ExpectNear(camera->position(), Vector3(0, 1, -3));
+
+  Node* parent = scene.CreateNode("Parent");
+  parent->SetRotation(engine::math::FromToRotation(Vector3(0, 0, 1), Vector3(1, 0, 0)));
+  Node* child = parent->CreateChild("Child");
+  ExpectNear(child->TransformDirection(Vector3(0, 0, 1)), Vector3(1, 0, 0));
+  ExpectNear(child->InverseTransformDirection(Vector3(1, 0, 0)), Vector3(0, 0, 1));
+}
+
+}  // namespace
+}  // namespace engine

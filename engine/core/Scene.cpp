@@ -77,14 +77,17 @@ void Scene::Step(float dt) {
     }
   }
 
-  auto snapshot = components_;
-  for (auto& p : snapshot) {
-    Component* c = p.get();
+  // By index over the components there at the start of the frame: ones added meanwhile wait
+  // for the next frame, destroyed ones read as null (the list is compacted at the end). No
+  // copy of the list is made, which a scene of many thousand widgets would pay every frame.
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i].get();
     if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
   }
   tasks_.RunUpdatePass();
-  for (auto& p : snapshot) {
-    Component* c = p.get();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i].get();
     if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
   if (renderHook_) renderHook_();

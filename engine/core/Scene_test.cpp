@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -184,6 +185,19 @@ TEST_F(SceneTest, DisabledComponentSkipsUpdateButKeepsItsTasks) {
   scene.Run(2, 0.1f);
   EXPECT_EQ(events, (std::vector<std::string>{"r.OnDisable"}));
   EXPECT_EQ(ticks, 2);
+}
+
+// Scaled time slows what waits on it (tasks, eased motion); real time runs on.
+TEST(TimeTest, TimeScaleSlowsScaledTimeOnly) {
+  Scene scene;  // starts the clock over at scale 1
+  Time::SetTimeScale(0.5f);
+  scene.Step(0.1f);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.05f);
+  EXPECT_FLOAT_EQ(Time::time(), 0.05f);
+  EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 0.1f);
+  Time::SetTimeScale(-1);
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "never backwards";
+  Time::SetTimeScale(1);
 }
 
 }  // namespace

@@ -48,11 +48,4 @@ std::string_view Strings::Trim(std::string_view s) {
   return s;
 }
 
-std::size_t Strings::CharacterCount(std::string_view utf8) {
-  std::size_t n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 }  // namespace engine

@@ -16,8 +16,6 @@ class Strings {
   static std::string AsciiLower(std::string_view s);
   // `s` without the ASCII white space at either end.
   static std::string_view Trim(std::string_view s);
-  // Characters (code points), not bytes, of a UTF-8 text.
-  static std::size_t CharacterCount(std::string_view utf8);
 };
 
 }  // namespace engine

@@ -34,11 +34,5 @@ TEST(StringsTest, TrimTakesAsciiWhiteSpaceOffBothEnds) {
   EXPECT_EQ(Strings::Trim("\xc2\xa0x"), "\xc2\xa0x") << "only ASCII white space";
 }
 
-TEST(StringsTest, CharacterCountCountsCodePoints) {
-  EXPECT_EQ(Strings::CharacterCount("SKU-12"), 6u);
-  EXPECT_EQ(Strings::CharacterCount("ÉÉÉ"), 3u);
-  EXPECT_EQ(Strings::CharacterCount(""), 0u);
-}
-
 }  // namespace
 }  // namespace engine

@@ -365,6 +365,26 @@ TEST_F(HttpTest, AbandonedRequestEndsQuietly) {
   EXPECT_FALSE(resumed);
 }
 
+// A cancelled load (a picture no longer shown, a download given up) ends at once as a
+// network error, and the task awaiting it goes on.
+TEST_F(HttpTest, AbortEndsATransferInFlightAsANetworkError) {
+  auto req = HttpRequest::Get(Url("/stall"));
+  bool resumed = false;
+  holder_->StartTask([](HttpRequest& r, bool& done) -> Task {
+    co_await r;
+    done = true;
+  }(req, resumed));
+  scene_.Step(1.0f / 60.0f);
+  ASSERT_FALSE(req.isDone());
+  req.Abort();
+  ASSERT_TRUE(RunUntil([&] { return resumed; }, 10));
+  EXPECT_TRUE(req.isNetworkError());
+  EXPECT_EQ(req.error(), "Request aborted");
+  EXPECT_EQ(Http::ActiveCount(), 0u);
+  req.Abort();  // a finished request stays as it ended
+  EXPECT_EQ(req.error(), "Request aborted");
+}
+
 TEST_F(HttpTest, SilentServerEndsInANetworkErrorAtTheLowSpeedLimit) {
   auto req = HttpRequest::Get(Url("/stall"));
   req.SetTimeouts(5, 1, 1);

@@ -265,6 +265,31 @@ TEST_F(FixtureTest, HidingANodeHidesItsSubtreeFromHitTests) {
   EXPECT_EQ(Row(1)->GetComponent<Recorder>()->hits, 0);
 }
 
+// Screens fill their drop-downs from data (currencies, brands, colours): replacing the
+// options shows the new first one and the list offers exactly the new ones.
+TEST_F(FixtureTest, DropdownOptionsSetByCodeAreShownAndListed) {
+  Node* ddNode = scene.Find("/Canvas/Dropdown");
+  auto* dd = ddNode->GetComponent<Dropdown>();
+  auto* caption = scene.Find("/Canvas/Dropdown/Label")->GetComponent<Text>();
+  dd->SetValueWithoutNotify(2);
+  dd->ClearOptions();
+  EXPECT_TRUE(dd->options.empty());
+  EXPECT_EQ(dd->value(), 0);
+  dd->AddOptions({"AUD", "EUR"});
+  EXPECT_EQ(caption->text, "AUD");
+  dd->AddOptions({"USD"});
+  ASSERT_EQ(dd->options.size(), 3u);
+  EXPECT_EQ(dd->options[2].text, "USD");
+  Click(Center(ddNode));
+  ASSERT_TRUE(dd->IsExpanded());
+  Node* items = dd->listNode()->Find("Viewport/Content");
+  ASSERT_EQ(items->childCount(), 4);  // the hidden item template and the three options
+  EXPECT_EQ(items->GetChild(3)->Find("Item Label")->GetComponent<Text>()->text, "USD");
+  Click(items->GetChild(3)->GetComponent<RectTransform>()->WorldRect().center());
+  EXPECT_EQ(dd->value(), 2);
+  EXPECT_EQ(caption->text, "USD");
+}
+
 TEST_F(FixtureTest, DropdownOpensAListAndReportsTheChoice) {
   auto* recorder = scene.Find("/Canvas")->GetComponent<Recorder>();
   Node* ddNode = scene.Find("/Canvas/Dropdown");

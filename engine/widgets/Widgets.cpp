@@ -16,6 +16,7 @@
 #include "engine/widgets/RawImage.h"
 #include "engine/widgets/RectMask2D.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollItemCulling.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/Text.h"
@@ -41,6 +42,7 @@ void RegisterWidgetTypes() {
   TypeRegistry::RegisterComponent<InputField>();
   TypeRegistry::RegisterComponent<ScrollRect>();
   TypeRegistry::RegisterComponent<WrapAroundList>();
+  TypeRegistry::RegisterComponent<ScrollItemCulling>();
   TypeRegistry::RegisterComponent<HorizontalLayoutGroup>();
   TypeRegistry::RegisterComponent<VerticalLayoutGroup>();
   TypeRegistry::RegisterComponent<GridLayoutGroup>();

@@ -275,6 +275,7 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOnAndNotifiesOnRequest) {
   EXPECT_EQ(events[2], std::vector<bool>{true});
   toggles[2]->SetIsOn(false);  // the last one on stays on
   EXPECT_TRUE(toggles[2]->isOn());
+  EXPECT_EQ(group->GetFirstActiveToggle(), toggles[2]);
   EXPECT_TRUE(group->AnyTogglesOn());
   ASSERT_EQ(group->ActiveToggles().size(), 1u);
   toggles[1]->SetIsOnWithoutNotify(true);
@@ -283,6 +284,7 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOnAndNotifiesOnRequest) {
   group->allowSwitchOff = true;
   group->SetAllTogglesOff();
   EXPECT_FALSE(group->AnyTogglesOn());
+  EXPECT_EQ(group->GetFirstActiveToggle(), nullptr);
   EXPECT_EQ(events[1], std::vector<bool>{false});
 }
 
