@@ -357,7 +357,14 @@ bool InputScript::BeforeFrame() {
 }
 
 // Fingers of a gesture: down in its first frame, moved in the following ones, up in the last.
+// It ends one frame after the release, so the next command's fingers go down in a frame of
+// their own.
 bool InputScript::PlayGesture() {
+  if (gestureFrame_ >= gesture_.size()) {
+    gesture_.clear();
+    gestureFrame_ = 0;
+    return true;
+  }
   const size_t i = gestureFrame_++;
   const auto& now = gesture_[i];
   for (size_t f = 0; f < now.size(); ++f) {
@@ -369,10 +376,7 @@ bool InputScript::PlayGesture() {
     else if (now[f] != gesture_[i - 1][f])
       Input::FeedTouchMove(id, now[f]);
   }
-  if (gestureFrame_ < gesture_.size()) return false;
-  gesture_.clear();
-  gestureFrame_ = 0;
-  return true;
+  return false;
 }
 
 bool InputScript::Run(const Command& c) {
@@ -449,9 +453,9 @@ bool InputScript::Run(const Command& c) {
     return true;
   }
   if (c.name == "key") {
-    engine::KeyCode key = KeyFromName(c.args[0]);
-    Input::FeedKey(key, frame_ == 0);
-    return frame_ >= 1;
+    // Down, up, and a frame of its own after the release (as a gesture).
+    if (frame_ < 2) Input::FeedKey(KeyFromName(c.args[0]), frame_ == 0);
+    return frame_ >= 2;
   }
   if (c.name == "screenshot") {
     if (!host_.screenshot || !host_.screenshot(c.args[0]))

@@ -74,7 +74,7 @@ class InputScript {
   // One frame of the current command; true when it is finished.
   bool Run(const Command& c);
   bool ScrollToText(const Command& c);
-  bool PlayGesture();  // one frame of gesture_; true when it has ended
+  bool PlayGesture();  // one frame of gesture_; true in the frame after its release
 
   std::string name_;
   std::vector<Command> commands_;

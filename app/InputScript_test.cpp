@@ -7,7 +7,10 @@
 #include <fstream>
 
 #include "app/App.h"
+#include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/Scene.h"
 #include "engine/device/UrlOpener.h"
 
 namespace scooter {
@@ -45,6 +48,43 @@ TEST(InputScriptTest, TextsMatchOnTheirVisibleCharacters) {
                 "<color=#FF5757><s>1,234.95</s></color> <b><color=#14B6F0>999.95</color></b>"),
             "1,234.95 999.95");
   EXPECT_EQ(InputScript::VisibleCharacters("a <notatag> b"), "a <notatag> b");
+}
+
+// Records the fingers each frame shows.
+class TouchRecorder : public engine::Component {
+  ENGINE_COMPONENT(TouchRecorder)
+ public:
+  std::vector<std::string> frames;
+
+ protected:
+  void Update() override {
+    std::string f;
+    for (const engine::Touch& t : engine::Input::touches())
+      f += std::to_string(t.fingerId) + "BMSEC"[static_cast<int>(t.phase)];
+    frames.push_back(f);
+  }
+};
+
+TEST(InputScriptTest, EachGestureReleasesInAFrameBeforeTheNextOneBegins) {
+  engine::Input::Reset();
+  engine::Scene scene;
+  auto* rec = scene.CreateNode("Recorder")->AddComponent<TouchRecorder>();
+  std::string error;
+  auto script =
+      InputScript::Parse("tap 10 10\ndrag 10 10 500 10 2\npinch 540 960 2 1\n", "s", &error);
+  ASSERT_TRUE(script) << error;
+  script->Begin({&scene, nullptr, nullptr});
+  int frames = 0;
+  while (script->BeforeFrame() && frames < 50) {
+    scene.Step(1.0f / 60);
+    ++frames;
+  }
+  EXPECT_FALSE(script->failed()) << script->failure();
+  // Began, Moved, Ended per finger: a finger lifted in one frame goes down again in the next,
+  // never in the same one (which would lose the release and the new touch's start).
+  EXPECT_EQ(rec->frames,
+            (std::vector<std::string>{"0B", "0E", "0B", "0M", "0M", "0E", "0B1B", "0M1M", "0E1E"}));
+  engine::Input::Reset();
 }
 
 class ScriptRunTest : public ::testing::Test {
