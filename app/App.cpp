@@ -153,8 +153,7 @@ int App::Run(const AppOptions& o) {
     scene.SetApplicationPaused(true);
     if (configurator.api)
       Log::Info("Start-up state after " + std::to_string(frame) + " frames: " +
-                (configurator.api->IsReady() ? "Ready" : "Loading") +
-                ", loading indicator count " +
+                (configurator.api->IsReady() ? "Ready" : "Loading") + ", loading indicator count " +
                 std::to_string(configurator.ui->configLoadingBarCounter));
   }
   return exitCode;

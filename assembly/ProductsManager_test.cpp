@@ -70,9 +70,7 @@ struct SelectionTest : ::testing::Test {
     for (int id : ids) ASSERT_TRUE(pm.SelectProduct(id)) << id;
   }
   std::shared_ptr<Product> P(int id) const { return t.api->GetProduct(id); }
-  int PriceListUpdates() const {
-    return log.Count("UpdatePriceList()");
-  }
+  int PriceListUpdates() const { return log.Count("UpdatePriceList()"); }
   // Whether the builder started the part task of `call` ("ChangeBoard(2)"): the task sets
   // its category's index in its first step. The indices start at a value no task writes.
   static constexpr int kUntouched = 99;

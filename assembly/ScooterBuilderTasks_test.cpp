@@ -326,14 +326,10 @@ TEST_F(PartTaskTest, ClearingInARModeLeavesARModeFirst) {
     return std::find(texts.begin(), texts.end(), text) - texts.begin();
   };
   // Normal mode and the parts tab come before the build is replaced and the UI reset.
-  EXPECT_LT(line("UIManager.SwitchToPartsTab()"),
-            line("CreateStartScooter()"));
-  EXPECT_LT(line("CreateStartScooter()"),
-            line("UIManager.ResetActiveProducts()"));
-  EXPECT_LT(line("UIManager.ResetActiveProducts()"),
-            line("UIManager.ResetUndoRedoTrash()"));
-  EXPECT_LT(line("UIManager.ResetUndoRedoTrash()"),
-            static_cast<long>(log.Texts().size()));
+  EXPECT_LT(line("UIManager.SwitchToPartsTab()"), line("CreateStartScooter()"));
+  EXPECT_LT(line("CreateStartScooter()"), line("UIManager.ResetActiveProducts()"));
+  EXPECT_LT(line("UIManager.ResetActiveProducts()"), line("UIManager.ResetUndoRedoTrash()"));
+  EXPECT_LT(line("UIManager.ResetUndoRedoTrash()"), static_cast<long>(log.Texts().size()));
   EXPECT_TRUE(t.products->selectedProducts.empty());
   EXPECT_EQ(b.deckIndex, -1);
   Frames(1);

@@ -238,9 +238,7 @@ struct CloudBuildsTest : ::testing::Test {
   }
   // The message on screen once one is and every request has been answered.
   std::string NextMessage() {
-    StepUntil([&] {
-      return !c.ui->ShownMessageText().empty() && c.api->RunningTaskCount() == 0;
-    });
+    StepUntil([&] { return !c.ui->ShownMessageText().empty() && c.api->RunningTaskCount() == 0; });
     std::string text = c.ui->ShownMessageText();
     c.ui->msgQueue.clear();
     c.ui->ShowNextMsg();

@@ -178,7 +178,8 @@ TEST_F(BridgeTest, ThePlugInsMapToDesktopActions) {
           .Call(plugin, "openThisVideo", {activity, Files::Combine(dir_, "x.mp4"), std::string("")})
           .ok());
   // The gallery of the desktop is the pictures folder: a scan puts a copy there.
-  std::string inGallery = Files::Combine(dir_, "Pictures/Scooter configurator/20260501101010000.jpg");
+  std::string inGallery =
+      Files::Combine(dir_, "Pictures/Scooter configurator/20260501101010000.jpg");
   EXPECT_TRUE(bridge_.Call(plugin, "scanToGallery", {activity, picture}).ok());
   EXPECT_EQ(Files::ReadAllBytes(inGallery), "JPEG");
   Files::Delete(inGallery);
@@ -187,7 +188,8 @@ TEST_F(BridgeTest, ThePlugInsMapToDesktopActions) {
   EXPECT_TRUE(bridge_.Call(sharePlugin, "scanToGallery", {activity, picture}).ok());
   EXPECT_EQ(Files::ReadAllBytes(inGallery), "JPEG");
   EXPECT_FALSE(
-      bridge_.Call(sharePlugin, "scanToGallery", {activity, Files::Combine(dir_, "none.jpg")}).ok());
+      bridge_.Call(sharePlugin, "scanToGallery", {activity, Files::Combine(dir_, "none.jpg")})
+          .ok());
   EXPECT_FALSE(bridge_.Call(sharePlugin, "shareThisImage", {activity, picture}).ok());
 }
 
