@@ -46,6 +46,9 @@ void TMPLocalizer::UpdateText(LanguageCode lang) {
   InitComponent();
   UIManager* ui = UIManager::Instance();
   if (!text || !ui || !ui->localizationData) return;
+  // Without a table at all (content packaged without it) the layout's own words stay.
+  ui->localizationData->EnsureLoaded();
+  if (ui->localizationData->translations.empty()) return;
   text->SetText(Format(ui->localizationData->GetText(lang, key), args));
 }
 
