@@ -25,16 +25,6 @@ using namespace scooter::server;
 namespace {
 
 int Serve(const ServerOptions& options) {
-  // Signals go to one waiting thread, not to whichever thread happens to run: blocked before
-  // any thread starts (the request log's writer, the database's), since threads inherit the
-  // mask and a thread without it would take a SIGTERM's default action and kill the process
-  // before the log is flushed.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-
   std::string host;
   int port = 0;
   if (!options.Listen(&host, &port)) {
