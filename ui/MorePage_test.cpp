@@ -23,6 +23,7 @@
 #include "ui/BtnCall.h"
 #include "ui/BtnOpenUrl.h"
 #include "ui/BtnShowStoreLocation.h"
+#include "ui/BtnWSButton.h"
 #include "ui/OfferTypes.h"
 #include "ui/PushNotificationsController.h"
 #include "ui/ShopViewer.h"
@@ -291,6 +292,48 @@ TEST(StoreCardTest, ATapOnACardShowsItsStoreLargeWithItsMap) {
   EXPECT_TRUE(viewerNode->activeSelf());
   EXPECT_EQ(viewer->staticMap->url, "https://maps.example/static/coast.png");
   EXPECT_EQ(ownCard->storeName->text, "RAMP & RAIL Gold Coast");
+}
+
+// A row of switch buttons, each in a holder of its own: the tapped one becomes the active one
+// of its row and shows its panel, the others hide theirs; one without a panel only switches.
+TEST(SwitchButtonsTest, ATapMakesItTheActiveOneOfItsRowAndShowsOnlyItsPanel) {
+  engine::Scene scene;
+  engine::Node* row = scene.CreateNode("Row_Stores");
+  std::vector<BtnWSButton*> buttons;
+  std::vector<engine::Node*> panels;
+  for (int i = 0; i < 3; ++i) {
+    engine::Node* holder = scene.CreateNode("Holder", row);
+    buttons.push_back(scene.CreateNode("Chip", holder)->AddComponent<BtnWSButton>());
+    panels.push_back(i < 2 ? scene.CreateNode("Card_Store", nullptr) : nullptr);
+    if (panels.back()) buttons.back()->catPanel = panels.back();
+  }
+  // A button of another row is left alone.
+  engine::Node* other = scene.CreateNode("Other");
+  auto* elsewhere =
+      scene.CreateNode("Chip", scene.CreateNode("Holder", other))->AddComponent<BtnWSButton>();
+  elsewhere->isActive = true;
+  scene.Step(1.0f / 60);
+
+  buttons[1]->OnClick();
+  EXPECT_FALSE(buttons[0]->isActive);
+  EXPECT_TRUE(buttons[1]->isActive);
+  EXPECT_FALSE(panels[0]->activeSelf());
+  EXPECT_TRUE(panels[1]->activeSelf());
+  EXPECT_TRUE(elsewhere->isActive);
+
+  buttons[0]->OnClick();
+  EXPECT_TRUE(panels[0]->activeSelf());
+  EXPECT_FALSE(panels[1]->activeSelf());
+  buttons[2]->OnClick();  // no panel of its own
+  EXPECT_TRUE(buttons[2]->isActive);
+  EXPECT_FALSE(buttons[0]->isActive);
+  EXPECT_FALSE(panels[0]->activeSelf());
+
+  buttons[1]->SetActive(true);
+  EXPECT_TRUE(panels[1]->activeSelf());
+  buttons[1]->SetActive(false);
+  EXPECT_FALSE(panels[1]->activeSelf());
+  EXPECT_FALSE(buttons[1]->isActive);
 }
 
 }  // namespace
