@@ -84,7 +84,7 @@ void BtnChangeProduct::OnClick() {
 }
 
 void BtnChangeProduct::SetActive(bool active) {
-  if (engine::Node* ring = node()->FindChild("Img_Active")) ring->SetActive(active);
+  node()->SetChildActive("Img_Active", active);
   isActive = active;
 }
 
