@@ -15,18 +15,9 @@ chromium=/usr/bin/chromium
 
 rm -rf "$workdir"
 mkdir -p "$workdir/data" "$workdir/profile"
-"$server" --listen 127.0.0.1:0 --db "sqlite:$workdir/server.db" --store "$store" \
-  --catalogue "$content/json" --log "$workdir/server.log" >"$workdir/server.out" 2>&1 &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true' EXIT
-address=""
-for _ in $(seq 1 200); do
-  address=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$workdir/server.out" | head -1 || true)
-  [ -n "$address" ] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$address" ] || { echo "the reference server did not start:"; cat "$workdir/server.out"; exit 1; }
+source "$(dirname "$0")/reference_server.sh"
+trap stop_server EXIT
+start_server "$server" "$store" "$content/json" "$workdir"
 
 if ! (cd "$workdir" && timeout 240 "$program" --headless --script "$script" \
         --data-dir "$workdir/data" --content-dir "$content" \

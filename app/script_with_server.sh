@@ -15,34 +15,8 @@ sizes=("$@")
 
 rm -rf "$workdir"
 mkdir -p "$workdir"
-server_pid=""
-stop_server() {
-  [ -n "$server_pid" ] || return 0
-  kill "$server_pid" 2>/dev/null || true
-  wait "$server_pid" 2>/dev/null || true
-  server_pid=""
-}
+source "$(dirname "$0")/reference_server.sh"
 trap stop_server EXIT
-
-# What one run stores (an account, a build) is not there for the next.
-start_server() {
-  local dir=$1
-  "$server" --listen 127.0.0.1:0 --db "sqlite:$dir/server.db" --store "$store" \
-    --catalogue "$catalogue" --log "$dir/server.log" >"$dir/server.out" 2>&1 &
-  server_pid=$!
-  address=""
-  for _ in $(seq 1 200); do
-    address=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$dir/server.out" | head -1 || true)
-    [ -n "$address" ] && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ -z "$address" ]; then
-    echo "the reference server did not start:" >&2
-    cat "$dir/server.out" >&2
-    exit 1
-  fi
-}
 
 # A script may start a promotion on its server: a line "# promo: CODE BANNER" (a picture of
 # the store's "banners/").
@@ -51,7 +25,7 @@ promo=$(sed -n 's/^# promo: //p' "$script" | head -1)
 for size in "${sizes[@]}"; do
   run="$workdir/${size:-run}"
   mkdir -p "$run"
-  start_server "$run"
+  start_server "$server" "$store" "$catalogue" "$run"
   if [ -n "$promo" ]; then
     read -r promo_code promo_banner <<<"$promo"
     "$(dirname "$0")/../scripts/start-promo" "$server" "sqlite:$run/server.db" \

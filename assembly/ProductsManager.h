@@ -61,9 +61,6 @@ class ProductsManager : public engine::Component {
   float GetConfigurationPrice(const std::vector<int>& productIds) const;
 
   std::map<int, bool>& CompatibilityUpdateNeeded() { return compatibilityUpdateNeeded; }
-  void SetCompatibilityUpdateNeeded(std::map<int, bool> flags) {
-    compatibilityUpdateNeeded = std::move(flags);
-  }
 
   void Fields(engine::FieldVisitor& v) override;
 

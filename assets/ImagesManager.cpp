@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/device/Files.h"
+#include "engine/net/Http.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/render/Texture.h"
@@ -78,6 +79,7 @@ engine::Task ImagesManager::downloadImage(std::string url, int version, bool sav
   std::string local = GetImagePath(url, productID);
   bool fromFile = engine::Files::Exists(local);
   engine::HttpRequest request = engine::HttpRequest::Get(fromFile ? FileUrl(local) : url);
+  request.SetMaxBytes(engine::Http::settings().maxPictureBytes);
   co_await request;
 
   if (!request.Failed()) {

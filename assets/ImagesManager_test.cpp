@@ -4,6 +4,7 @@
 
 #include "assets/LoadImage.h"
 #include "assets/testdata/AssetStore.h"
+#include "engine/net/Http.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Sprite.h"
@@ -159,6 +160,28 @@ TEST_F(ImagesManagerTest, AFailedProductPictureIsListedInImgTxtAndTheWidgetKeeps
   ASSERT_TRUE(Idle());
   EXPECT_EQ(store_.RequestsFor("pics/missing.png"), 2u);
   EXPECT_EQ(ImgTxt(), "42\n42\n");
+}
+
+// A picture beyond the picture limit is refused like a failed one: not shown, not stored.
+TEST_F(ImagesManagerTest, APictureOverTheLimitIsNotShownNorStored) {
+  const engine::Http::Settings saved = engine::Http::settings();
+  engine::Http::Settings small = saved;
+  small.maxPictureBytes = std::filesystem::file_size(store_.dir / "pictures/red.png") - 1;
+  engine::Http::SetSettings(small);
+  auto deck = MakeProduct(42, 22, "");
+  deck->primary_image = red_;
+  auto* li = Widget([&](LoadImage* w) { w->Init(deck); });
+  bool idle = Idle();
+  engine::Http::SetSettings(saved);
+  ASSERT_TRUE(idle);
+  EXPECT_FALSE(Shown(li));
+  EXPECT_EQ(ImgTxt(), "42\n");
+  EXPECT_FALSE(engine::Files::Exists(ImagesManager::GetImagePath("", 42)));
+
+  auto* again = Widget([&](LoadImage* w) { w->Init(deck); });
+  ASSERT_TRUE(Idle());
+  ASSERT_TRUE(Shown(again));
+  EXPECT_EQ(Colour(again).r, 255);
 }
 
 TEST_F(ImagesManagerTest, EmptyAddressesAndDestroyedWidgetsAreSkipped) {

@@ -5,8 +5,10 @@
 #include "assets/AssetBundleLoader.h"
 #include "catalogue/Product.h"
 #include "catalogue/ServerAPI.h"
+#include "engine/bundles/AssetBundle.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/net/Http.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/reflect/FieldVisitor.h"
 
@@ -81,6 +83,8 @@ engine::Task PreloadBundleManager::DownloadFile(std::string relativePath, bool m
   // Written to a temporary file that takes the place of the local path only on success, so a
   // failed download never leaves something the bundle loader would take for a bundle.
   engine::HttpRequest request = engine::HttpRequest::Get(url);
+  request.SetMaxBytes(manifest ? engine::Http::settings().maxAnswerBytes
+                               : engine::AssetBundle::MaxDownloadBytes());
   request.DownloadToFile(localPath, true);
   co_await request;
   if (!request.Failed())

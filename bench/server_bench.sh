@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The reference server under load: wrk against "list_configs" (the public list) and "login"
 # on loopback for 10 seconds each, with SQLite and with PostgreSQL, beside a bare cpp-httplib
-# handler that answers a constant. Prints requests per second, latency percentiles and the
-# ratio to the bare handler.
+# handler that answers a constant: once with the library's defaults ("constant") and once
+# with the server's listen backlog and keep-alive count ("constant-tuned"). Prints requests
+# per second, latency percentiles and the ratio to the bare handler with the defaults.
 #
-#   bench/server_bench.sh [SECONDS] [CONNECTIONS]
+#   bench/server_bench.sh [SECONDS] [CONNECTIONS] [SERVER_THREADS]
 #
 # Needs a build (cmake --build --preset default) and wrk (scripts/setup installs it).
 set -euo pipefail
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 DURATION=${1:-10}
 CONNECTIONS=${2:-16}
 WRK_THREADS=4
-SERVER_THREADS=8
+SERVER_THREADS=${3:-64}
 BIN=build/server
 
 for tool in wrk curl; do
@@ -97,6 +98,13 @@ port=$(free_port)
 PIDS+=($!)
 wait_listening "$WORK/constant.out"
 run_wrk constant "http://127.0.0.1:$port/" "$WORK/list.lua"
+
+# The same with the configurator server's backlog and keep-alive count.
+port=$(free_port)
+"$BIN/server-bench-constant" "$port" "$SERVER_THREADS" 1024 100 >"$WORK/constant-tuned.out" 2>&1 &
+PIDS+=($!)
+wait_listening "$WORK/constant-tuned.out"
+run_wrk constant-tuned "http://127.0.0.1:$port/" "$WORK/list.lua"
 
 start_server sqlite "sqlite:$WORK/bench.db"
 run_wrk sqlite-list_configs "$URL" "$WORK/list.lua"

@@ -17,12 +17,13 @@ STORE=build/content/store
 
 WORK=$(mktemp -d /tmp/variant-bench.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
-# A copy, so a rebuild meanwhile does not change the program under measurement.
+# Copies, so a rebuild or a checkout meanwhile changes neither the program nor its scene.
 cp "$BIN" "$WORK/scooter-authoring"
 BIN="$WORK/scooter-authoring"
+cp -r content "$WORK/content"
 mkdir -p "$WORK/site"
 ln -s "$(pwd)/$STORE" "$WORK/site/files"
-COMMON=(--content-dir content --production-server "file://$WORK/site")
+COMMON=(--content-dir "$WORK/content" --production-server "file://$WORK/site")
 
 # One run: prints seconds, pictures written, megabytes written.
 run() {

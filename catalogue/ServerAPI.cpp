@@ -19,6 +19,7 @@
 #include "engine/device/Settings.h"
 #include "engine/json/JsonBuilder.h"
 #include "engine/json/JsonNode.h"
+#include "engine/net/Http.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/scenefile/Resources.h"
@@ -193,6 +194,7 @@ std::string ServerAPI::StartupRequestBody(const std::string& currencyCode) {
 void ServerAPI::SendStartupRequest() {
   auto request =
       engine::HttpRequest::PostForm(serverUrl + "/", StartupRequestBody(UserCurrencyCode()));
+  request.SetMaxBytes(engine::Http::settings().maxAnswerBytes);
   request.Send();
   // Its own task keeps the transfer alive; nobody waits for it or reads the answer.
   StartTask(Forget(std::move(request)));

@@ -2,6 +2,7 @@
 #include "catalogue/ServerAPI.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonNode.h"
+#include "engine/net/Http.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/text/TextEncoding.h"
 #include "ui/UIManager.h"
@@ -29,8 +30,10 @@ engine::Task ServerAPI::CallPostCommand(std::string parameters, CommandCallback 
   {
     auto request = engine::HttpRequest::Post(
         serverUrl + "/", engine::TextEncoding::ToAscii(parameters), "application/json");
+    request.SetMaxBytes(engine::Http::settings().maxAnswerBytes);
     co_await request;
     if (request.isNetworkError()) {
+      engine::Log::Warning("Server command failed: " + request.error());
       text = "Network error";
     } else if (!request.error().empty()) {
       text = request.error();
@@ -64,6 +67,7 @@ engine::Task ServerAPI::CallPlainPostCommand(std::string parameters, PlainPostCa
   {
     auto request =
         engine::HttpRequest::PostForm(serverUrl + "/", engine::TextEncoding::ToAscii(parameters));
+    request.SetMaxBytes(engine::Http::settings().maxAnswerBytes);
     co_await request;
     error = request.error();
     answer = request.TakeBody();

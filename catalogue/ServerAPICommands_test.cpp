@@ -172,6 +172,32 @@ TEST_F(ChannelTest, ASilentServerEndsInNetworkError) {
   EXPECT_EQ(out.failure, std::optional<std::string>("Network error"));
 }
 
+// An answer beyond the answer limit is a network error, checked or not; one at the limit is
+// read.
+TEST_F(ChannelTest, AnAnswerOverTheLimitIsANetworkError) {
+  ScriptedPeer peer;
+  peer.body = R"({"status": "ok", "message": ")" + std::string(4000, 'x') + "\"}";
+  const engine::Http::Settings saved = engine::Http::settings();
+  c.api->serverUrl = peer.url();
+  const std::string probe =
+      ServerAPI::CommandEnvelope("get_promo", std::nullopt).ToStructuredText();
+  for (bool statusCheck : {true, false}) {
+    SCOPED_TRACE(statusCheck);
+    engine::Http::Settings small = saved;
+    small.maxAnswerBytes = peer.body.size() - 1;
+    engine::Http::SetSettings(small);
+    Outcome over = RunCommand(c, probe, statusCheck);
+    EXPECT_EQ(over.failure, std::optional<std::string>("Network error"));
+    EXPECT_FALSE(over.success);
+    small.maxAnswerBytes = peer.body.size();
+    engine::Http::SetSettings(small);
+    Outcome fits = RunCommand(c, probe, statusCheck);
+    EXPECT_TRUE(fits.success);
+    EXPECT_FALSE(fits.failure);
+  }
+  engine::Http::SetSettings(saved);
+}
+
 TEST_F(ChannelTest, BodiesAreSentAsAsciiJsonOrAsAFormPost) {
   ScriptedPeer peer;
   peer.body = R"({"id": 12})";

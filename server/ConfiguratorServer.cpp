@@ -21,6 +21,11 @@ namespace scooter::server {
 
 namespace {
 
+// Connections the kernel holds for the accept loop (it caps this at its somaxconn).
+constexpr int kListenBacklog = 1024;
+// Requests one connection may send before the server closes it.
+constexpr size_t kKeepAliveRequests = 100;
+
 // What the logger needs to know about the request the current worker thread is answering.
 struct RequestNote {
   std::chrono::steady_clock::time_point start;
@@ -150,8 +155,11 @@ struct ConfiguratorServer::Impl {
 void ConfiguratorServer::Impl::Routes() {
   http.set_tcp_nodelay(true);
   http.set_payload_max_length(settings.maxBodyBytes);
-  int threads = settings.threads > 0 ? settings.threads : 8;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  int threads = settings.threads > 0 ? settings.threads : Settings().threads;
+  http.SetThreads(static_cast<size_t>(threads));
+  // A worker lets an idle connection go when others wait, so a long keep-alive costs no one.
+  http.set_keep_alive_max_count(kKeepAliveRequests);
+  http.set_keep_alive_timeout(settings.keepAliveSeconds);
   GuardedHttpServer::Guard guard;
   guard.requestTimeout = std::chrono::milliseconds(settings.requestTimeoutMs);
   guard.slowAfter = std::chrono::milliseconds(settings.slowAfterMs);
@@ -266,8 +274,11 @@ ConfiguratorServer::ConfiguratorServer(const Catalogue& catalogue, Storage& stor
 ConfiguratorServer::~ConfiguratorServer() { StopAndWait(); }
 
 int ConfiguratorServer::Bind(const std::string& host, int port) {
-  if (port == 0) return impl_->http.bind_to_any_port(host);
-  return impl_->http.bind_to_port(host, port) ? port : -1;
+  int bound = port == 0 ? impl_->http.bind_to_any_port(host)
+                        : (impl_->http.bind_to_port(host, port) ? port : -1);
+  if (bound > 0 && !impl_->http.SetListenBacklog(kListenBacklog))
+    engine::Log::Warning("Could not widen the listen backlog");
+  return bound;
 }
 
 bool ConfiguratorServer::Listen() {

@@ -15,21 +15,23 @@ class Storage;
 
 // The HTTP face of the reference server: the command protocol at "/", the asset and picture
 // store under "/files/", build pictures at "/image.php", and the web shop's cart and sale
-// pages. Answers in parallel on a pool of threads; TCP_NODELAY on, so small answers leave at
-// once.
+// pages. Answers in parallel on a pool of threads, one connection each; TCP_NODELAY on, so
+// small answers leave at once.
 class ConfiguratorServer {
  public:
   struct Settings {
     std::string storeDir;
     std::string screensDir;  // the variant renderer's output: one folder per angle
     size_t maxBodyBytes = 1 << 20;
-    int threads = 8;
+    int threads = 64;  // connections served at once
     // A request must arrive whole within this time of its first byte; one still arriving
     // after `slowAfterMs` is slow, and one client address may have `maxSlowPerAddress` of
     // those (0: a quarter of the threads, at least one).
     int requestTimeoutMs = 10000;
     int slowAfterMs = 1000;
     int maxSlowPerAddress = 0;
+    // An idle keep-alive connection is closed after this, or sooner when others wait.
+    int keepAliveSeconds = 5;
   };
 
   ConfiguratorServer(const Catalogue& catalogue, Storage& storage,

@@ -1,4 +1,5 @@
 #include "server/GuardedHttpServer.h"
+#include "server/ConnectionQueue.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,6 +20,8 @@ using std::chrono::milliseconds;
 
 // The longest single wait, so a stop or a deadline is seen soon whatever the client does.
 constexpr milliseconds kSlice{100};
+// How long an idle keep-alive connection keeps its worker while other connections wait.
+constexpr milliseconds kIdleWhileOthersWait{10};
 
 milliseconds Duration(time_t sec, time_t usec) { return milliseconds(sec * 1000 + usec / 1000); }
 
@@ -82,15 +85,18 @@ class GuardedHttpServer::GuardedStream : public httplib::Stream {
   ~GuardedStream() override { EndRequest(); }
 
   // Waits for the first byte of the next request; false when none comes in time or the
-  // server stops.
-  bool AwaitRequest(milliseconds wait) {
+  // server stops, or, with `yieldToWaiting`, once the connection was idle for a moment while
+  // other connections wait for a worker.
+  bool AwaitRequest(milliseconds wait, bool yieldToWaiting) {
     if (pos_ < len_) return true;
     const auto end = Clock::now() + wait;
+    const milliseconds slice = yieldToWaiting ? kIdleWhileOthersWait : kSlice;
     while (server_.svr_sock_ != INVALID_SOCKET) {
       auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now());
       if (left.count() <= 0) return false;
-      int r = PollFor(sock_, POLLIN, std::min(left, kSlice));
+      int r = PollFor(sock_, POLLIN, std::min(left, slice));
       if (r != 0) return r > 0;
+      if (yieldToWaiting && server_.OthersWait()) return false;
     }
     return false;
   }
@@ -182,6 +188,25 @@ class GuardedHttpServer::GuardedStream : public httplib::Stream {
 
 thread_local GuardedHttpServer::GuardedStream* GuardedHttpServer::current_ = nullptr;
 
+void GuardedHttpServer::SetThreads(size_t threads) {
+  new_task_queue = [this, threads] {
+    auto* queue = new ConnectionQueue(threads);
+    queue_ = queue;
+    return queue;
+  };
+}
+
+bool GuardedHttpServer::SetListenBacklog(int backlog) {
+  // Listening again on a listening socket only changes its backlog.
+  socket_t sock = svr_sock_;
+  return sock != INVALID_SOCKET && ::listen(sock, backlog) == 0;
+}
+
+bool GuardedHttpServer::OthersWait() const {
+  ConnectionQueue* queue = queue_;
+  return queue && queue->waiting() > 0;
+}
+
 void GuardedHttpServer::RequestRead() {
   if (current_) current_->EndRequest();
 }
@@ -224,7 +249,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
       bool first = left == keep_alive_max_count_;
       milliseconds wait = first ? Duration(read_timeout_sec_, read_timeout_usec_)
                                 : milliseconds(keep_alive_timeout_sec_ * 1000);
-      if (!stream.AwaitRequest(wait)) break;
+      if (!stream.AwaitRequest(wait, !first)) break;
       stream.BeginRequest();
       bool closed = false;
       ok = process_request(stream, left == 1, closed, {});

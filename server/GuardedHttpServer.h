@@ -10,6 +10,8 @@
 
 namespace scooter::server {
 
+class ConnectionQueue;
+
 // cpp-httplib's server with its connections guarded against clients that hold a worker
 // thread without finishing a request (one byte every few seconds, a body that trickles):
 //
@@ -20,7 +22,8 @@ namespace scooter::server {
 //   that address are refused with a 503 while it has that many.
 //
 // Each worker serves one connection at a time, so without this a handful of slow clients
-// leaves everyone else unanswered.
+// leaves everyone else unanswered. For the same reason a worker lets an idle keep-alive
+// connection go once other connections wait for a worker.
 class GuardedHttpServer : public httplib::Server {
  public:
   struct Guard {
@@ -31,6 +34,14 @@ class GuardedHttpServer : public httplib::Server {
 
   void SetGuard(const Guard& guard) { guard_ = guard; }
   const Guard& guard() const { return guard_; }
+
+  // The number of worker threads, each serving one connection at a time.
+  void SetThreads(size_t threads);
+
+  // After binding: lets `backlog` connections wait to be accepted. The library listens with
+  // a backlog of 5, so under load (keep-alive connections ending and new ones opening) the
+  // kernel drops connection attempts, and those clients retry only a second or more later.
+  bool SetListenBacklog(int backlog);
 
   // Called once the current request has been read whole (from the pre-routing handler): its
   // time no longer counts against the deadline.
@@ -46,6 +57,7 @@ class GuardedHttpServer : public httplib::Server {
   static thread_local GuardedStream* current_;  // the connection this worker serves
 
   bool process_and_close_socket(socket_t sock) override;
+  bool OthersWait() const;  // connections accepted and waiting for a worker
 
   // Slow requests per client address.
   bool AddressIsFull(const std::string& address);
@@ -53,6 +65,8 @@ class GuardedHttpServer : public httplib::Server {
   void UnmarkSlow(const std::string& address);
 
   Guard guard_;
+  // The running listen loop's queue (it owns it); read only by that loop's workers.
+  std::atomic<ConnectionQueue*> queue_{nullptr};
   std::mutex mutex_;
   std::map<std::string, int> slow_;
   std::atomic<long> refused_{0}, cut_{0};

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -96,6 +97,59 @@ TEST(GuardedHttpServerTest, ARequestThatKeepsTricklingIsCutAtItsDeadline) {
   EXPECT_GT(ended.load(), 0);
   // A normal request afterwards is answered.
   EXPECT_EQ(server.Post("{\"command\":\"get_promo\"}").status, 200);
+}
+
+// Sends one whole request on a new keep-alive connection and waits for the start of its
+// answer; gives the connection, left open and idle.
+int AnsweredIdleConnection(int port) {
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  to.sin_port = htons(static_cast<uint16_t>(port));
+  if (::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+      ::send(s, kSlowRequest.data(), kSlowRequest.size(), MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(kSlowRequest.size())) {
+    ::close(s);
+    return -1;
+  }
+  pollfd p{s, POLLIN, 0};
+  if (::poll(&p, 1, 10000) != 1) {
+    ::close(s);
+    return -1;
+  }
+  return s;
+}
+
+// True when the server closed the connection (its answer read away first) within `wait`.
+bool ClosedByServer(int s, std::chrono::milliseconds wait) {
+  const auto until = Clock::now() + wait;
+  char buffer[4096];
+  while (Clock::now() < until) {
+    pollfd p{s, POLLIN, 0};
+    if (::poll(&p, 1, 100) != 1) continue;
+    ssize_t n = ::recv(s, buffer, sizeof buffer, 0);
+    if (n <= 0) return true;
+  }
+  return false;
+}
+
+TEST(GuardedHttpServerTest, IdleKeepAliveConnectionsMakeWayForWaitingClients) {
+  ServerFixture server("", [](ConfiguratorServer::Settings& s) { s.keepAliveSeconds = 120; });
+  ASSERT_TRUE(server.server);
+  // Every one of the four workers holds an answered connection its client keeps open.
+  std::vector<int> idle;
+  for (int i = 0; i < 4; ++i) idle.push_back(AnsweredIdleConnection(Port(server.url)));
+  for (int s : idle) ASSERT_GE(s, 0);
+  // A new client is answered long before those connections would time out ...
+  EXPECT_EQ(server.Post("{\"command\":\"get_promo\"}").status, 200);
+  // ... because a worker let its idle connection go for it.
+  int closed = 0;
+  for (int s : idle) {
+    closed += ClosedByServer(s, 2000ms);
+    ::close(s);
+  }
+  EXPECT_GE(closed, 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ int Serve(const ServerOptions& options) {
     std::cerr << "configurator-server: --listen must be HOST:PORT\n";
     return 2;
   }
-  auto threads = options.Number("threads", 8);
+  auto threads = options.Number("threads", scooter::server::ConfiguratorServer::Settings().threads);
   auto tokenDays = options.Number("token-days", 30);
   if (!threads || *threads > 256 || !tokenDays || *tokenDays > 3650) {
     std::cerr << "configurator-server: --threads (1-256) and --token-days (1-3650) are numbers\n";
@@ -63,6 +63,14 @@ int Serve(const ServerOptions& options) {
     return 2;
   }
 
+  // Signals go to one waiting thread, not to whichever thread happens to run: blocked before
+  // the first thread (the request log's writer) starts, as threads inherit the mask.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
   std::unique_ptr<RequestLog> logHolder;
   if (options.Has("log")) {
     std::string error;
@@ -82,13 +90,6 @@ int Serve(const ServerOptions& options) {
   settings.storeDir = storeDir;
   settings.screensDir = options.Get("screens", engine::Files::Combine(storeDir, "screens"));
   settings.threads = static_cast<int>(*threads);
-
-  // Signals go to one waiting thread, not to whichever thread happens to run.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   ConfiguratorServer server(*catalogue, *storage, processing, settings, log);
   int bound = server.Bind(host, port);

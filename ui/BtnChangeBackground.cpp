@@ -8,12 +8,6 @@
 
 namespace scooter {
 
-namespace {
-void ShowActiveMark(engine::Node* button, bool shown) {
-  if (engine::Node* mark = button->FindChild("Img_Active")) mark->SetActive(shown);
-}
-}  // namespace
-
 void BtnChangeBackground::Fields(engine::FieldVisitor& v) {
   v("color", color);
   v("isActive", isActive);
@@ -26,12 +20,12 @@ void BtnChangeBackground::Start() {
 void BtnChangeBackground::Activate() {
   if (engine::Camera* camera = engine::Camera::main()) camera->backgroundColor = color;
   if (UIManager* ui = UIManager::Instance()) ui->ClearBackground(color);
-  ShowActiveMark(node(), true);
+  node()->SetChildActive("Img_Active", true);
   isActive = true;
 }
 
 void BtnChangeBackground::Deactivate() {
-  ShowActiveMark(node(), false);
+  node()->SetChildActive("Img_Active", false);
   isActive = false;
 }
 

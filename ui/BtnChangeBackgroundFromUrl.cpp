@@ -17,23 +17,17 @@ void BtnChangeBackgroundFromUrl::Start() {
   if (isActive) Activate();
 }
 
-namespace {
-void SetChildShown(engine::Node* n, const char* name, bool shown) {
-  if (engine::Node* c = n->FindChild(name)) c->SetActive(shown);
-}
-}  // namespace
-
 void BtnChangeBackgroundFromUrl::Activate() {
   if (engine::Camera* camera = engine::Camera::main()) camera->backgroundColor = color;
   if (UIManager* ui = UIManager::Instance()) ui->ChangeBackground(url);
-  SetChildShown(node(), "Image", false);
-  SetChildShown(node(), "Img_Active", true);
+  node()->SetChildActive("Image", false);
+  node()->SetChildActive("Img_Active", true);
   isActive = true;
 }
 
 void BtnChangeBackgroundFromUrl::Deactivate() {
-  SetChildShown(node(), "Image", true);
-  SetChildShown(node(), "Img_Active", false);
+  node()->SetChildActive("Image", true);
+  node()->SetChildActive("Img_Active", false);
   isActive = false;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/widgets/Text.h"
+#include "ui/TMPLocalizer.h"
 #include "ui/UIManager.h"
 
 namespace scooter {
@@ -84,7 +85,7 @@ void BtnChangeProduct::OnClick() {
 }
 
 void BtnChangeProduct::SetActive(bool active) {
-  if (engine::Node* ring = node()->FindChild("Img_Active")) ring->SetActive(active);
+  node()->SetChildActive("Img_Active", active);
   isActive = active;
 }
 
@@ -109,9 +110,9 @@ void BtnChangeProduct::SetProduct(std::shared_ptr<Product> p) {
   if (!stockTMP) return;
   // Both can still be picked; the shopper learns it here rather than at checkout.
   if (product->archived)
-    stockTMP->SetText("No longer sold");
+    TMPLocalizer::SetKey(stockTMP.get(), "no_longer_sold", "No longer sold");
   else if (product->inventory_level <= 0)
-    stockTMP->SetText("Out of stock");
+    TMPLocalizer::SetKey(stockTMP.get(), "out_of_stock", "Out of stock");
   Show(stockTMP, product->archived || product->inventory_level <= 0);
 }
 
@@ -131,7 +132,10 @@ std::string BtnChangeProduct::PriceText(const Product& p, const std::string& cur
 
 void BtnChangeProduct::UpdatePrice(const std::string& curCode) {
   if (!priceTMP || !product || product->id <= 0) return;
-  priceTMP->SetText(PriceText(*product, curCode));
+  if (ShownPrice::Of(*product, curCode))
+    TMPLocalizer::SetPlainText(priceTMP.get(), PriceText(*product, curCode));
+  else
+    TMPLocalizer::SetKey(priceTMP.get(), "on_request", "On request");
 }
 
 void BtnChangeProduct::UpdateAllPrices(const std::string& c) {
@@ -141,7 +145,7 @@ void BtnChangeProduct::UpdateAllPrices(const std::string& c) {
 void BtnChangeProduct::SetDisabled(const std::string& reason) {
   Show(priceTMP, false);
   if (disabledTMP) {
-    disabledTMP->SetText(reason);
+    TMPLocalizer::SetKey(disabledTMP.get(), TMPLocalizer::WordKey(reason), reason);
     Show(disabledTMP, true);
   }
   if (disabledLook) disabledLook->SetActive(true);

@@ -9,7 +9,8 @@
 
 namespace scooter {
 
-// The questions shoppers ask, one answer open at a time; the questions come from the layout.
+// The questions shoppers ask, one answer open at a time; the questions come from the layout as
+// word keys of the localization table, and the list is written anew in each language.
 class FAQPanel : public engine::Component {
   ENGINE_COMPONENT(FAQPanel)
  public:
@@ -25,7 +26,7 @@ class FAQPanel : public engine::Component {
 
   engine::Ptr<engine::Node> itemsParent;  // carries the toggle group
   engine::Ptr<engine::Node> itemTemplate;
-  std::vector<FAQuestion> questions;
+  std::vector<FAQuestion> questions;  // `title` and `answer` are word keys
 
   void GenerateList();
   void ClearList();
@@ -35,6 +36,12 @@ class FAQPanel : public engine::Component {
 
  protected:
   void Start() override { GenerateList(); }
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  int listener_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace scooter

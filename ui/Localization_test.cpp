@@ -120,6 +120,26 @@ TEST(LanguageSwitchTest, PickingALanguageRelabelsEveryShownLabelAndLaterOnesWhen
   EXPECT_EQ(s.language->Value(), L::English);
 }
 
+// Content packaged without its table keeps the layout's words rather than blanking the screen;
+// a table that lacks one word blanks only that label.
+TEST(LanguageSwitchTest, WithoutATableTheLayoutsWordsStay) {
+  LanguageScreen s;
+  auto none = std::make_shared<LocalizationData>();  // the test content has no table to read
+  s.c.scene.Keep(none);
+  s.c.ui->localizationData = none.get();
+  engine::Text* label = s.Label("settings", false);
+  label->text = "Settings";
+  label->node()->SetActive(true);
+  s.c.scene.Step(1.0f / 60);
+  EXPECT_EQ(label->text, "Settings");
+
+  s.c.ui->localizationData = s.table.get();
+  engine::Text* unknown = s.Label("nothing_like_it", false);
+  unknown->text = "Words";
+  unknown->node()->SetActive(true);
+  EXPECT_EQ(unknown->text, "");
+}
+
 TEST(LanguageSwitchTest, TheChoiceIsSavedAndRestoredAtTheNextStart) {
   std::string dataDir;
   {

@@ -8,6 +8,8 @@
 #include "ui/BtnShowStoreLocation.h"
 #include "ui/BtnWSButton.h"
 #include "ui/BtnWSButton2.h"
+#include "ui/FAQItem.h"
+#include "ui/FAQPanel.h"
 #include "ui/PushNotificationsController.h"
 #include "ui/ShopViewer.h"
 #include "ui/SpecialOffersCustom.h"
@@ -26,6 +28,9 @@ void OfferTypes::Register() {
   TypeRegistry::RegisterComponent<SpecialOffersCustom>();
   MethodRegistry::Add<SpecialOffersCustom>("CopyCode", &SpecialOffersCustom::CopyCode);
   TypeRegistry::RegisterComponent<PushNotificationsController>();
+  TypeRegistry::RegisterComponent<FAQPanel>();
+  TypeRegistry::RegisterComponent<FAQItem>();
+  MethodRegistry::Add<FAQPanel>("RebuildLayout", &FAQPanel::RebuildLayout);
   engine::EnumNames::Register<BtnOpenUrl::URL_TYPE>({{"URL", 0}, {"MAPS", 1}});
   TypeRegistry::RegisterComponent<BtnOpenUrl>();
   MethodRegistry::Add<BtnOpenUrl>("OnClick", &BtnOpenUrl::OnClick);

@@ -2,8 +2,8 @@
 
 namespace scooter {
 
-// Makes the More page's components (offers, notifications, store cards, links) and their
-// actions known to scene files.
+// Makes the More page's components (offers, notifications, store cards, links, the questions) and
+// their actions known to scene files.
 class OfferTypes {
  public:
   static void Register();

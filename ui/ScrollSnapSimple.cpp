@@ -40,10 +40,8 @@ void ScrollSnapSimple::Update() {
     screenSize = size;
     if (auto* wrap = GetComponent<engine::WrapAroundList>()) wrap->OnScreenResize();
   }
-  bool touchBegan =
-      Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began;
-  if (Input::GetMouseButtonDown(0) || touchBegan) {
-    engine::Vector2 p = touchBegan ? Input::GetTouch(0).position : Input::mousePosition();
+  engine::Vector2 p;
+  if (Input::PrimaryPointerDown(&p)) {
     mouseDownPos = engine::Vector3(p, 0);
     checkSwipe = true;
     pp = 100;

@@ -2,8 +2,6 @@
 
 #include "engine/events/MethodRegistry.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "ui/FAQItem.h"
-#include "ui/FAQPanel.h"
 #include "ui/ItemWidthToScreenWidth.h"
 #include "ui/RotateLoadingBar.h"
 #include "ui/ScrollButtons.h"
@@ -28,8 +26,6 @@ void SmallWidgetTypes::Register() {
   TypeRegistry::RegisterComponent<UIRotateImage>();
   TypeRegistry::RegisterComponent<RotateLoadingBar>();
   TypeRegistry::RegisterComponent<ItemWidthToScreenWidth>();
-  TypeRegistry::RegisterComponent<FAQPanel>();
-  TypeRegistry::RegisterComponent<FAQItem>();
   TypeRegistry::RegisterComponent<UIEvents>();
   TypeRegistry::RegisterComponent<UIActivationEvents>();
   MethodRegistry::Add<ScrollSnapSimple>("MoveToPrev", &ScrollSnapSimple::MoveToPrev);
@@ -37,7 +33,6 @@ void SmallWidgetTypes::Register() {
   MethodRegistry::Add<ScrollButtons>("UpdateState", &ScrollButtons::UpdateState);
   MethodRegistry::Add<UIScalingScrollPanel>("ValueChange", &UIScalingScrollPanel::ValueChange);
   MethodRegistry::Add<UIRotateImage>("Rotate", &UIRotateImage::Rotate);
-  MethodRegistry::Add<FAQPanel>("RebuildLayout", &FAQPanel::RebuildLayout);
   MethodRegistry::Add<UIActivationEvents>("Activate", &UIActivationEvents::Activate);
 }
 

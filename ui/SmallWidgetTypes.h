@@ -2,7 +2,7 @@
 
 namespace scooter {
 
-// Registers the small reusable widgets (paged views, carousels, spinners, the FAQ, relays)
+// Registers the small reusable widgets (paged views, carousels, spinners, relays)
 // and the methods scene events call on them.
 class SmallWidgetTypes {
  public:

@@ -14,8 +14,6 @@
 #include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/ToggleGroup.h"
-#include "ui/FAQItem.h"
-#include "ui/FAQPanel.h"
 #include "ui/RotateLoadingBar.h"
 #include "ui/ScrollSnapSimple.h"
 #include "ui/UIEvents.h"
@@ -151,57 +149,6 @@ TEST(UIScalingScrollPanelTest, PagesShrinkAndDimAwayFromTheMiddle) {
   EXPECT_NEAR(images[0]->color.x, 0.8f, 1e-6f);
   EXPECT_NEAR(images[1]->color.x, 0.8f, 1e-6f);
   EXPECT_EQ(dots[0]->sprite, on);
-}
-
-TEST(FAQTest, AnswersWithALinkJoinTheirTextsAndOpenTheAddress) {
-  std::vector<std::string> opened;
-  engine::UrlOpener::SetHandler([&](const std::string& t) {
-    opened.push_back(t);
-    return true;
-  });
-  engine::Scene scene;
-  engine::Node* panelNode = scene.CreateNode("FAQ");
-  panelNode->AddComponent<engine::RectTransform>();
-  auto* panel = panelNode->AddComponent<FAQPanel>();
-  engine::Node* items = panelNode->CreateChild("Items");
-  items->AddComponent<engine::RectTransform>();
-  items->AddComponent<engine::ToggleGroup>()->allowSwitchOff = true;
-  engine::Node* tmpl = panelNode->CreateChild("Item");
-  tmpl->SetActive(false);
-  tmpl->AddComponent<engine::RectTransform>();
-  tmpl->AddComponent<engine::Toggle>();
-  auto* item = tmpl->AddComponent<FAQItem>();
-  item->headerText = tmpl->CreateChild("Header")->AddComponent<engine::Text>();
-  item->bodyText = tmpl->CreateChild("Body")->AddComponent<engine::Text>();
-  panel->itemsParent = items;
-  panel->itemTemplate = tmpl;
-  panel->questions = {
-      {"Which deck fits me?", "Riders under 1.6 m ride a 19 inch deck."},
-      {"How long is delivery?",
-       "Most orders ship in two days. Track yours on $$https://shop.example/track$$ "
-       "with your order number."}};
-  scene.Step(kFrame);
-  ASSERT_EQ(items->childCount(), 2);
-  auto* second = items->GetChild(1)->GetComponent<FAQItem>();
-  EXPECT_EQ(second->headerText->text, "How long is delivery?");
-  EXPECT_EQ(second->bodyText->text,
-            "Most orders ship in two days. Track yours on  with your order number.");
-  EXPECT_EQ(items->GetChild(0)->GetComponent<FAQItem>()->bodyText->text,
-            "Riders under 1.6 m ride a 19 inch deck.");
-  second->bodyText->GetComponent<engine::Button>()->Press();
-  EXPECT_EQ(opened, std::vector<std::string>{"https://shop.example/track"});
-
-  // One answer open at a time.
-  auto* t0 = items->GetChild(0)->GetComponent<engine::Toggle>();
-  auto* t1 = items->GetChild(1)->GetComponent<engine::Toggle>();
-  t0->SetIsOn(true);
-  t1->SetIsOn(true);
-  EXPECT_FALSE(t0->isOn());
-
-  // Generating again replaces the list.
-  panel->GenerateList();
-  EXPECT_EQ(items->childCount(), 2);
-  engine::UrlOpener::SetHandler({});
 }
 
 TEST(SpinnerAndRelaysTest, StepsRotationsAndPanelEvents) {

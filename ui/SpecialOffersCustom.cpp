@@ -8,6 +8,7 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
+#include "ui/TMPLocalizer.h"
 
 namespace scooter {
 
@@ -17,6 +18,7 @@ void SpecialOffersCustom::Fields(engine::FieldVisitor& v) {
   v("code", code);
   v("text", text);
   v("codeButton", codeButton);
+  v("copiedColor", copiedColor);
 }
 
 std::string SpecialOffersCustom::DefaultImage() const {
@@ -31,13 +33,8 @@ std::string SpecialOffersCustom::SalePage() {
 
 void SpecialOffersCustom::Init(const std::string& imgURL, const std::string& promoCode) {
   std::string address = imgURL.empty() ? DefaultImage() : imgURL;
-  if (!promoCode.empty()) {
-    code = promoCode;
-    if (text) text->SetText(promoCode);
-  } else {
-    code.clear();
-    if (text) text->SetText("Show sales");
-  }
+  code = promoCode;
+  ShowText(false);
   if (!image) return;
   if (image->url == address) return;  // already shown or on its way
   image->url = address;
@@ -51,7 +48,22 @@ void SpecialOffersCustom::CopyCode() {
     return;
   }
   engine::Clipboard::SetText(code);
-  if (text) text->SetText("Copied!");
+  ShowText(true);
+}
+
+void SpecialOffersCustom::ShowText(bool copied) {
+  if (!text) return;
+  if (!textColorKnown_) {
+    textColor_ = text->color;
+    textColorKnown_ = true;
+  }
+  text->color = copied ? copiedColor : textColor_;
+  if (copied)
+    TMPLocalizer::SetKey(text.get(), "copied", "Copied!");
+  else if (code.empty())
+    TMPLocalizer::SetKey(text.get(), "show_sales", "Show sales");
+  else
+    TMPLocalizer::SetPlainText(text.get(), code);
 }
 
 }  // namespace scooter

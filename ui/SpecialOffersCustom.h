@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ptr.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ class SpecialOffersCustom : public engine::Component {
   std::string code;
   engine::Ptr<engine::Text> text;
   engine::Ptr<engine::Button> codeButton;  // runs CopyCode
+  // The label's colour while it says the code was copied (set in the layout).
+  engine::Vector4 copiedColor{0.196f, 0.196f, 0.196f, 1};
 
   // An empty address shows the default banner; an empty code offers the sale page.
   void Init(const std::string& imgURL, const std::string& promoCode);
@@ -36,6 +39,11 @@ class SpecialOffersCustom : public engine::Component {
   static std::string SalePage();
 
   void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  void ShowText(bool copied);
+  engine::Vector4 textColor_;  // the label's own colour, taken the first time it is set
+  bool textColorKnown_ = false;
 };
 
 }  // namespace scooter

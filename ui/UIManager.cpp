@@ -39,6 +39,7 @@
 #include "ui/BtnShowOptions.h"
 #include "ui/LanguageVariable.h"
 #include "ui/LocalizationData.h"
+#include "ui/TMPLocalizer.h"
 #include "view/BackgroundImage.h"
 #include "view/CameraCtrl.h"
 
@@ -400,7 +401,11 @@ void UIManager::GanerateCategories() {
 
     engine::Node* tab = CopyBeside(*tabTemplate);
     auto* tabButton = tab->GetComponent<BtnShowCategory>();
-    if (tabButton) tabButton->SetName(GetCategoryFormatedName(category->name));
+    if (tabButton) {
+      const std::string name = GetCategoryFormatedName(category->name);
+      TMPLocalizer::SetKey(tabButton->categoryName.get(), "cat_" + TMPLocalizer::WordKey(name),
+                           name);
+    }
 
     engine::Node* panel = CopyBeside(*panelTemplate);
     if (auto* rect = panel->GetComponent<engine::RectTransform>()) {
@@ -655,7 +660,8 @@ void UIManager::UpdatePriceList() {
 
   if (token.empty()) token = ShownPrice::TokenOf(api->allProducts, currency);
   const std::string totalText = ShownPrice::Format({total, token, currency});
-  SetLabel(buildTotalText.get(), "Your build \u00B7 " + totalText);
+  TMPLocalizer::SetKey(buildTotalText.get(), "your_build_total", "Your build \u00B7 " + totalText,
+                       {totalText});
   SetLabel(priceListTotalText.get(), totalText);
   SetLabel(currencyCodeText.get(), currency);
 }
@@ -667,7 +673,7 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
   engine::Node* row = CopyBeside(rowTemplate);
   const std::string name = GetCategoryFormatedName(categoryName);
   row->SetName(rowTemplate.name() + "_" + name);  // "Row_Deck": found by name in scripts
-  SetLabel(Label(row, "Txt_Part"), name);
+  TMPLocalizer::SetKey(Label(row, "Txt_Part"), "cat_" + TMPLocalizer::WordKey(name), name);
   engine::Node* nameNode = row->FindChild("Txt_Name");
   engine::Text* nameLabel = Label(row, "Txt_Name");
   SetLabel(nameLabel, "");
@@ -684,7 +690,8 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
     if (addControl) {
       addControl->SetActive(true);
       if (engine::Node* label = addControl->GetChild(0))
-        SetLabel(label->GetComponent<engine::Text>(), "Add " + name);
+        TMPLocalizer::SetKey(label->GetComponent<engine::Text>(),
+                             "add_" + TMPLocalizer::WordKey(name), "Add " + name);
     }
     return;
   }
@@ -692,7 +699,10 @@ void UIManager::AddPriceRow(engine::Node& rowTemplate, int categoryId,
   SetLabel(Label(row, "Txt_Variant"),
            product->selOptionValue ? product->selOptionValue->name : std::string());
   auto price = ShownPrice::Of(*product, UserSettings().currencyCode);
-  SetLabel(Label(row, "Txt_Price"), price ? ShownPrice::Format(*price) : "On request");
+  if (price)
+    SetLabel(Label(row, "Txt_Price"), ShownPrice::Format(*price));
+  else
+    TMPLocalizer::SetKey(Label(row, "Txt_Price"), "on_request", "On request");
   if (remove) {
     remove->SetActive(true);
     if (auto* button = remove->GetComponentInChildren<engine::Button>(true)) {
@@ -732,8 +742,10 @@ void UIManager::UpdateISOCurrencySymbol() {
 
 void UIManager::UpdateDeterminedCurrencyText() {
   if (currencyDeterminedText)
-    currencyDeterminedText->SetText("Your currency is set to " + UserSettings().currencyCode +
-                                    ".\nDo you want to change it?");
+    TMPLocalizer::SetKey(
+        currencyDeterminedText.get(), "currency_is_set",
+        "Your currency is set to " + UserSettings().currencyCode + ".\nDo you want to change it?",
+        {UserSettings().currencyCode});
 }
 
 void UIManager::SetCurrenyCodeManually(const std::string& currencyCode) {

@@ -157,7 +157,6 @@ class UIManager : public engine::Component {
   void UnlockCameraView();
   void ResetCameraPos();
   bool OfferToLogInHasBeenShown() const { return offerToLogInHasBeenShown; }
-  void SetOfferToLogInHasBeenShown(bool shown) { offerToLogInHasBeenShown = shown; }
 
   // --- the part picker
   // Builds the category tabs and panels and a card for every product; runs once.

@@ -7,6 +7,7 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/widgets/Text.h"
 #include "ui/BtnChangeProduct.h"
+#include "ui/TMPLocalizer.h"
 
 namespace scooter {
 
@@ -72,24 +73,29 @@ void UIProductFilter::FilterProducts() {
 
 void UIProductFilter::UpdateCaptions() {
   if (brandsCaption) {
-    std::string caption = ALL_BRANDS;
-    if (brandIds.size() > 1) {
-      caption = MULTIPLE_SELECTED;
-    } else if (brandIds.size() == 1) {
-      caption.clear();
+    if (brandIds.empty()) {
+      TMPLocalizer::SetKey(brandsCaption.get(), TMPLocalizer::WordKey(ALL_BRANDS), ALL_BRANDS);
+    } else if (brandIds.size() > 1) {
+      TMPLocalizer::SetKey(brandsCaption.get(), TMPLocalizer::WordKey(MULTIPLE_SELECTED),
+                           MULTIPLE_SELECTED);
+    } else {
+      std::string caption;
       if (ServerAPI* api = ServerAPI::Instance())
         for (const auto& brand : api->allBrands)
           if (brand->id == brandIds.front()) {
             caption = brand->name;
             break;
           }
+      TMPLocalizer::SetPlainText(brandsCaption.get(), caption);
     }
-    brandsCaption->SetText(caption);
   }
-  if (colorCaption)
-    colorCaption->SetText(colors.empty()       ? ALL_COLORS
-                          : colors.size() == 1 ? colors.front()
-                                               : MULTIPLE_SELECTED);
+  if (!colorCaption) return;
+  if (colors.size() == 1) {
+    TMPLocalizer::SetPlainText(colorCaption.get(), colors.front());
+  } else {
+    const std::string& caption = colors.empty() ? ALL_COLORS : MULTIPLE_SELECTED;
+    TMPLocalizer::SetKey(colorCaption.get(), TMPLocalizer::WordKey(caption), caption);
+  }
 }
 
 }  // namespace scooter

@@ -36,11 +36,6 @@ void Show(const std::vector<engine::Ptr<engine::Node>>& nodes, bool shown) {
   for (auto& n : nodes)
     if (n) n->SetActive(shown);
 }
-
-bool PrimaryPointerPressed() {
-  if (Input::GetMouseButtonDown(0)) return true;
-  return Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began;
-}
 }  // namespace
 
 void ARManager::SwitchToARMode() {
@@ -75,7 +70,7 @@ void ARManager::Update() {
     PlaceObj(engine::Vector2(std::floor(Input::screenWidth() / 2.0f),
                              std::floor(Input::screenHeight() / 2.0f)));
     if (tapToPlaceImage && !tapToPlaceImage->activeSelf()) tapToPlaceImage->SetActive(true);
-    if (PrimaryPointerPressed()) {
+    if (Input::PrimaryPointerDown()) {
       moveMode = false;
       if (tapToPlaceImage) tapToPlaceImage->SetActive(false);
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Settings.h"
 #include "engine/json/JsonNode.h"
+#include "engine/net/Http.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/reflect/FieldVisitor.h"
 
@@ -37,6 +38,7 @@ engine::Task BackgroundsLoader::Load() {
   std::string body;
   {
     auto request = engine::HttpRequest::Get(host + listPath);
+    request.SetMaxBytes(engine::Http::settings().maxAnswerBytes);
     co_await request;
     if (!request.error().empty()) {
       engine::Log::Warning("Backgrounds: no list (" + request.error() + ")");

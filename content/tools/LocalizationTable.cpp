@@ -8,7 +8,14 @@
 #include "content/tools/TableText.h"
 
 namespace scooter::content {
-namespace {}  // namespace
+namespace {
+// "\n" in a cell stands for a line break (a row is one line of the file).
+std::string Unescape(std::string text) {
+  for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+    text.replace(at, 2, "\n");
+  return text;
+}
+}  // namespace
 
 std::optional<LocalizationTable> LocalizationTable::Parse(const std::string& text,
                                                           const std::string& file,
@@ -52,7 +59,7 @@ std::optional<LocalizationTable> LocalizationTable::Parse(const std::string& tex
     }
     Word w{cells[0], {}};
     for (size_t i = 0; i < table.locales.size(); ++i) {
-      w.texts.push_back(i + 1 < cells.size() ? cells[i + 1] : "");
+      w.texts.push_back(i + 1 < cells.size() ? Unescape(cells[i + 1]) : "");
     }
     table.words.push_back(std::move(w));
   });

@@ -25,6 +25,14 @@ TEST(LocalizationTable, WritesTheExchangeFormatWithATextPerLanguage) {
             "          \"translation\": \"\"\n        }\n      ]\n    }\n  ]\n}\n");
 }
 
+TEST(LocalizationTable, ABackslashNIsALineBreak) {
+  auto table =
+      LocalizationTable::Parse("key | 10\nask | Set to {0}.\\nChange it?\n", "l.txt", nullptr);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->words.size(), 1u);
+  EXPECT_EQ(table->words[0].texts, (std::vector<std::string>{"Set to {0}.\nChange it?"}));
+}
+
 TEST(LocalizationTable, MistakesNameTheLine) {
   struct Case {
     const char* text;

@@ -33,6 +33,9 @@ class AssetBundle {
   };
   static const Limits& limits();
   static void SetLimits(const Limits& limits);
+  // The largest bundle file worth downloading: the whole bundle at its limit and the
+  // archive's own records.
+  static std::uint64_t MaxDownloadBytes() { return limits().maxTotalBytes + (16u << 20); }
 
   // Null when the bytes are not a readable bundle; `error` says why.
   static std::unique_ptr<AssetBundle> LoadFromMemory(std::string bytes, std::string name,

@@ -92,7 +92,7 @@ void BundleRequest::State::Start() {
   }
   http = HttpRequest::Get(path);
   // Nothing bigger than a bundle may open is worth holding in memory.
-  http.SetMaxBytes(AssetBundle::limits().maxTotalBytes + (16u << 20));
+  http.SetMaxBytes(AssetBundle::MaxDownloadBytes());
   http.Send();
   phase = Phase::Downloading;
   Advance();

@@ -20,6 +20,13 @@ bool Input::anyKeyDown() {
 }
 bool Input::GetMouseButton(int b) { return ValidButton(b) && mouseHeld_[b]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && mouseDown_[b]; }
+
+bool Input::PrimaryPointerDown(Vector2* position) {
+  const bool touchBegan = !touches_.empty() && touches_[0].phase == TouchPhase::Began;
+  if (!touchBegan && !GetMouseButtonDown(0)) return false;
+  if (position) *position = touchBegan ? touches_[0].position : mousePosition_;
+  return true;
+}
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && mouseUp_[b]; }
 
 float Input::GetAxis(const std::string& name) {

@@ -27,6 +27,9 @@ class Input {
   static bool GetMouseButton(int button);  // 0 primary, 1 secondary, 2 middle
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
+  // The primary pointer (first touch, else the primary mouse button) went down this frame;
+  // `position` (when given) receives where.
+  static bool PrimaryPointerDown(Vector2* position = nullptr);
   static Vector2 mousePosition() { return mousePosition_; }
   static bool mousePresent() { return mousePresent_; }
 

@@ -39,6 +39,35 @@ TEST(InputTest, TapBetweenTwoFramesStillBeginsAndEnds) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// Only the frame a finger or the primary button goes down counts, and the touch wins over the
+// mouse when both happen.
+TEST(InputTest, PrimaryPointerDownOnlyInItsFrame) {
+  Scene scene;
+  Vector2 at;
+  Input::FeedMouseMove({40, 50});
+  Input::FeedMouseButton(0, true);
+  scene.Step(0.1f);
+  ASSERT_TRUE(Input::PrimaryPointerDown(&at));
+  EXPECT_EQ(at, Vector2(40, 50));
+  scene.Step(0.1f);
+  EXPECT_FALSE(Input::PrimaryPointerDown(&at));
+  Input::FeedMouseButton(0, false);
+  Input::FeedMouseButton(1, true);
+  scene.Step(0.1f);
+  EXPECT_FALSE(Input::PrimaryPointerDown());
+  Input::FeedMouseButton(1, false);
+  Input::FeedMouseButton(0, true);
+  Input::FeedTouchDown(0, {7, 8});
+  scene.Step(0.1f);
+  ASSERT_TRUE(Input::PrimaryPointerDown(&at));
+  EXPECT_EQ(at, Vector2(7, 8));
+  Input::FeedTouchUp(0, {7, 8});
+  Input::FeedMouseButton(0, false);
+  scene.Step(0.1f);
+  scene.Step(0.1f);
+  Input::Reset();
+}
+
 TEST(InputTest, KeysGoDownOnceAndStayHeld) {
   Scene scene;
   Input::FeedKey(KeyCode::Alpha1, true);

@@ -27,10 +27,6 @@ int Layers::NameToLayer(std::string_view name) {
   return -1;
 }
 
-std::string Layers::LayerToName(int layer) {
-  return layer >= 0 && layer < 32 ? Names()[layer] : std::string();
-}
-
 bool Layers::SetName(int layer, std::string name) {
   if (layer < 0 || layer >= 32) return false;
   Names()[layer] = std::move(name);

@@ -14,8 +14,6 @@ class Layers {
 
   // The layer with that name, or -1.
   static int NameToLayer(std::string_view name);
-  // The name of a layer ("" when unnamed).
-  static std::string LayerToName(int layer);
   // Names a layer; false when the index is out of range.
   static bool SetName(int layer, std::string name);
   static unsigned Mask(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }

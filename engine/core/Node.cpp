@@ -48,6 +48,10 @@ Node* Node::FindChild(std::string_view name) const {
   return nullptr;
 }
 
+void Node::SetChildActive(std::string_view name, bool active) {
+  if (Node* c = FindChild(name)) c->SetActive(active);
+}
+
 Node* Node::Find(std::string_view path) const {
   const Node* n = this;
   size_t pos = 0;

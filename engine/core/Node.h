@@ -44,8 +44,9 @@ class Node : public Object {
   // The parent node; null for a scene's top-level node and for a detached root.
   Node* parent() const;
   int childCount() const { return static_cast<int>(children_.size()); }
-  Node* GetChild(int index) const;               // null when out of range
-  Node* FindChild(std::string_view name) const;  // first direct child with that name
+  Node* GetChild(int index) const;                          // null when out of range
+  Node* FindChild(std::string_view name) const;             // first direct child with that name
+  void SetChildActive(std::string_view name, bool active);  // that child, when there is one
   // A path of child names separated by "/", relative to this node ("Viewport/Content").
   Node* Find(std::string_view path) const;
   // Depth-first search of the subtree below this node (children before siblings).

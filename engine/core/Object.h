@@ -29,7 +29,6 @@ class Object {
   virtual void Fields(FieldVisitor&) {}
 
   // False once the object has been destroyed (or its destruction has taken effect).
-  bool IsAlive() const { return handle_->object != nullptr; }
 
  protected:
   // Makes every handle read as null from now on; called when destruction takes effect.

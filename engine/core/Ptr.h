@@ -47,9 +47,4 @@ class Ptr {
   T* ptr_ = nullptr;
 };
 
-template <class T, class U>
-Ptr<T> DynamicPtrCast(const Ptr<U>& p) {
-  return Ptr<T>(dynamic_cast<T*>(p.get()));
-}
-
 }  // namespace engine

@@ -49,8 +49,6 @@ class [[nodiscard]] Task {
   Task& operator=(const Task&) = delete;
   ~Task();
 
-  bool Valid() const { return static_cast<bool>(handle_); }
-
   // Awaiting a Task runs it inside the awaiting task and resumes when it has finished.
   struct NestedAwaiter {
     std::coroutine_handle<promise_type> child;

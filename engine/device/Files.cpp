@@ -132,10 +132,6 @@ bool Files::CreateDirectory(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-bool Files::Rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
 std::string Files::Combine(std::string_view a, std::string_view b) {
   if (b.empty()) return std::string(a);
   if (a.empty() || b.front() == '/') return std::string(b);

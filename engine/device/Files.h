@@ -30,7 +30,6 @@ class Files {
   static bool AppendAllText(const std::string& path, std::string_view text);
   static bool Delete(const std::string& path);           // true when nothing is left there
   static bool CreateDirectory(const std::string& path);  // with parents
-  static bool Rename(const std::string& from, const std::string& to);
 
   // Joins two parts with one "/" between them; a rooted second part replaces the first.
   static std::string Combine(std::string_view a, std::string_view b);

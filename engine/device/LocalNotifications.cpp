@@ -138,15 +138,6 @@ void LocalNotifications::Cancel(int id) {
   WatchIfPending();
 }
 
-void LocalNotifications::CancelAll() {
-  Load();
-  if (!S().pending.empty()) {
-    S().pending.clear();
-    Save();
-  }
-  WatchIfPending();
-}
-
 std::vector<NotificationChannel> LocalNotifications::Channels() {
   Load();
   std::vector<NotificationChannel> out;

@@ -36,7 +36,6 @@ class LocalNotifications {
   // The notification's id; -1 when its channel is not registered.
   static int Schedule(Notification notification);
   static void Cancel(int id);
-  static void CancelAll();
 
   static std::vector<NotificationChannel> Channels();
   static std::vector<Notification> Pending();

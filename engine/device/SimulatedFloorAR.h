@@ -22,7 +22,6 @@ class SimulatedFloorAR : public ARPlatform {
   static constexpr const char* kFloorId = "simulated-floor";
 
   explicit SimulatedFloorAR(ScreenRay screenRay = {}, float floorSize = 10.0f);
-  void SetScreenRay(ScreenRay screenRay) { screenRay_ = std::move(screenRay); }
 
   bool IsSupported() const override { return true; }
   void StartSession() override;

@@ -43,7 +43,6 @@ class JsonNode {
   bool IsArray() const { return type_ == Type::Array; }
   bool IsString() const { return type_ == Type::String; }
   bool IsNumber() const { return type_ == Type::Number; }
-  bool IsBool() const { return type_ == Type::Bool; }
 
   // Object members.
   bool Has(std::string_view key) const;

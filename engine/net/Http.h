@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -17,6 +18,11 @@ class Http {
     long lowSpeedLimitBytes = 1;      // slower than this ...
     long lowSpeedTimeSeconds = 30;    // ... for this long ends the transfer
     long maxRedirects = 10;
+    // A body beyond its request's limit ends the transfer with a network error. The limits
+    // by what a body is; a request that sets none of its own gets maxBodyBytes.
+    std::uint64_t maxBodyBytes = std::uint64_t{64} << 20;
+    std::uint64_t maxAnswerBytes = std::uint64_t{32} << 20;   // server answers and lists
+    std::uint64_t maxPictureBytes = std::uint64_t{16} << 20;  // pictures of any kind
     std::string userAgent = "scooter-configurator";
   };
 

@@ -57,7 +57,8 @@ class HttpRequest {
   // `path` is written as the bytes arrive and whatever arrived stays there. Missing folders
   // of `path` are created.
   void DownloadToFile(std::string path, bool viaTemporary = true);
-  // A body larger than this ends the request with a network error (0: no limit).
+  // A body larger than this ends the request with a network error, stopping the transfer
+  // (0: Http::Settings::maxBodyBytes).
   void SetMaxBytes(std::uint64_t maxBytes);
   // Overrides Http::Settings for this request.
   void SetTimeouts(long connectTimeoutSeconds, long lowSpeedLimitBytes, long lowSpeedTimeSeconds);

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,21 @@ class HttpTest : public ::testing::Test {
                                  return true;
                                });
     });
+    // A body of no announced length, 1 MB a chunk, until `chunkedBytes_` or the client
+    // goes; `chunkedSent_` counts what the client took.
+    server_.Get("/chunked", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider(
+          "application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+            if (offset >= chunkedBytes_) {
+              sink.done();
+              return true;
+            }
+            std::string chunk(std::min<size_t>(1 << 20, chunkedBytes_ - offset), 'c');
+            if (!sink.write(chunk.data(), chunk.size())) return false;
+            chunkedSent_ += chunk.size();
+            return true;
+          });
+    });
     // Answers nothing until the test ends.
     server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       releaseStall_.wait_for(std::chrono::seconds(20));
@@ -149,6 +165,8 @@ class HttpTest : public ::testing::Test {
   int port_ = 0;
   Seen seen_;
   std::string payload_;
+  size_t chunkedBytes_ = 0;
+  std::atomic<size_t> chunkedSent_{0};
   std::promise<void> halfPromise_, stallPromise_;
   std::shared_future<void> releaseHalf_, releaseStall_;
   Scene scene_;
@@ -322,6 +340,11 @@ TEST_F(HttpTest, FileAddressesReadLocalFiles) {
   auto stored = HttpRequest::Get("file:///" + (dir_ / "42.jpg").string());
   AwaitInTask(stored);
   EXPECT_EQ(stored.text(), "stored") << stored.error();
+  auto tooLong = HttpRequest::Get("file:///" + (dir_ / "42.jpg").string());
+  tooLong.SetMaxBytes(5);
+  AwaitInTask(tooLong);
+  EXPECT_TRUE(tooLong.isNetworkError());
+  EXPECT_EQ(tooLong.error(), "Response larger than 5 bytes");
 
   auto missing = HttpRequest::Get("file://" + (dir_ / "none.jpg").string());
   AwaitInTask(missing);
@@ -404,6 +427,53 @@ TEST_F(HttpTest, OversizedBodyEndsTheRequest) {
   exact.SetMaxBytes(payload_.size());
   AwaitInTask(exact);
   EXPECT_EQ(exact.result(), HttpRequest::Result::Success) << exact.error();
+}
+
+// Without a limit of its own a request gets the settings' one; a body of no announced size is
+// stopped as it passes the limit, not read to its end.
+TEST_F(HttpTest, UnannouncedBodyIsStoppedAtTheDefaultLimit) {
+  const Http::Settings saved = Http::settings();
+  Http::Settings small = saved;
+  small.maxBodyBytes = 3 << 20;
+  Http::SetSettings(small);
+  chunkedBytes_ = size_t{128} << 20;
+  auto req = HttpRequest::Get(Url("/chunked"));
+  AwaitInTask(req);
+  Http::SetSettings(saved);
+  EXPECT_TRUE(req.isNetworkError());
+  EXPECT_EQ(req.error(), "Response larger than " + std::to_string(3 << 20) + " bytes");
+  EXPECT_LE(req.downloadedBytes(), size_t{3} << 20);
+  EXPECT_LE(req.text().size(), size_t{3} << 20);
+  // What the server got out before the client went: the limit and the socket's buffers.
+  EXPECT_LT(chunkedSent_.load(), size_t{64} << 20);
+
+  chunkedBytes_ = 3 << 20;
+  auto exact = HttpRequest::Get(Url("/chunked"));
+  exact.SetMaxBytes(3 << 20);
+  AwaitInTask(exact);
+  EXPECT_EQ(exact.result(), HttpRequest::Result::Success) << exact.error();
+  EXPECT_EQ(exact.text().size(), size_t{3} << 20);
+}
+
+TEST_F(HttpTest, OversizedDownloadIntoAFileKeepsTheOldFile) {
+  Release(halfPromise_);
+  const fs::path target = dir_ / "picture.bin";
+  std::ofstream(target) << "old";
+  for (const char* path : {"/halves", "/chunked"}) {
+    SCOPED_TRACE(path);
+    chunkedBytes_ = payload_.size();
+    auto req = HttpRequest::Get(Url(path));
+    req.SetMaxBytes(payload_.size() - 1);
+    req.DownloadToFile(target.string());
+    AwaitInTask(req);
+    EXPECT_TRUE(req.isNetworkError());
+    EXPECT_EQ(req.error(),
+              "Response larger than " + std::to_string(payload_.size() - 1) + " bytes");
+    std::ifstream in(target);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  }
 }
 
 TEST_F(HttpTest, HeaderWithALineBreakIsRefusedBeforeSending) {

@@ -29,7 +29,7 @@ class HttpTransfer {
   bool hasBody = false;
   std::string filePath;  // non-empty: download into this file
   bool viaTemporary = true;
-  std::uint64_t maxBytes = 0;  // 0: no limit
+  std::uint64_t maxBytes = 0;  // 0: the settings' maxBodyBytes
   bool customTimeouts = false;
   long connectTimeout = 0, lowSpeedLimit = 0, lowSpeedTime = 0;
 

@@ -24,12 +24,6 @@ std::shared_ptr<Object> TypeRegistry::CreateObject(const std::string& name) {
   return it == Objects().end() ? nullptr : it->second();
 }
 
-std::vector<std::string> TypeRegistry::ComponentNames() {
-  std::vector<std::string> out;
-  for (auto& [name, f] : Components()) out.push_back(name);
-  return out;
-}
-
 std::vector<std::string> TypeRegistry::FieldNames(Object& object) {
   struct Names : FieldVisitor {
     std::vector<std::string> names;

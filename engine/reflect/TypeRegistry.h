@@ -28,8 +28,6 @@ class TypeRegistry {
   static std::unique_ptr<Component> CreateComponent(const std::string& name);  // null if unknown
   static std::shared_ptr<Object> CreateObject(const std::string& name);        // null if unknown
   static bool HasComponent(const std::string& name) { return Components().count(name) > 0; }
-  static bool HasObject(const std::string& name) { return Objects().count(name) > 0; }
-  static std::vector<std::string> ComponentNames();
   // The names of the fields an object lists, in declaration order.
   static std::vector<std::string> FieldNames(Object& object);
 

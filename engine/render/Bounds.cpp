@@ -26,11 +26,6 @@ bool Bounds::Contains(const Vector3& p) const {
   return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y && p.z >= mn.z && p.z <= mx.z;
 }
 
-bool Bounds::Intersects(const Bounds& o) const {
-  Vector3 d = glm::abs(center - o.center), e = extents + o.extents;
-  return d.x <= e.x && d.y <= e.y && d.z <= e.z;
-}
-
 std::optional<float> Bounds::IntersectRay(const Ray& ray) const {
   // Slab test; an axis the ray runs parallel to must already contain the origin.
   float tMin = 0.0f, tMax = std::numeric_limits<float>::infinity();

@@ -24,7 +24,6 @@ struct Bounds {
   void Encapsulate(const Bounds& other);
   void Expand(float amount) { extents += Vector3(amount * 0.5f); }
   bool Contains(const Vector3& point) const;
-  bool Intersects(const Bounds& other) const;
   // Distance along the ray to the box (0 when the origin is inside); none when it misses.
   std::optional<float> IntersectRay(const Ray& ray) const;
   // The box around these bounds after transforming them with `m`.

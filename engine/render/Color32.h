@@ -14,7 +14,6 @@ struct Color32 {
   constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_ = 255)
       : r(r_), g(g_), b(b_), a(a_) {}
   static Color32 FromColor(const Color& c);
-  Color ToColor() const { return Color::FromBytes(r, g, b, a); }
 
   friend bool operator==(const Color32&, const Color32&) = default;
 };

@@ -27,11 +27,6 @@ std::shared_ptr<Material> Material::Clone() const {
   return m;
 }
 
-void Material::SetShader(std::shared_ptr<Shader> shader) {
-  shader_ = std::move(shader);
-  if (shader_) state = shader_->defaultState();
-}
-
 bool Material::HasProperty(std::string_view property) const {
   return shader_ && shader_->HasProperty(property);
 }
@@ -43,8 +38,6 @@ void Material::SetColor(const std::string& property, const Color& c) {
 void Material::SetFloat(const std::string& property, float v) {
   vectors_[property] = Vector4(v, 0, 0, 0);
 }
-
-void Material::SetVector(const std::string& property, const Vector4& v) { vectors_[property] = v; }
 
 void Material::SetTexture(const std::string& property, std::shared_ptr<Texture> t) {
   textures_[property] = std::move(t);

@@ -27,15 +27,12 @@ class Material : public Object {
   std::string name;
 
   const std::shared_ptr<Shader>& shader() const { return shader_; }
-  // Changes the shader; values are kept, the render state becomes the new shader's.
-  void SetShader(std::shared_ptr<Shader> shader);
 
   // Whether the shader reads a property of that name.
   bool HasProperty(std::string_view property) const;
 
   void SetColor(const std::string& property, const Color& c);
   void SetFloat(const std::string& property, float v);
-  void SetVector(const std::string& property, const Vector4& v);
   void SetTexture(const std::string& property, std::shared_ptr<Texture> t);
   // The value set, else the shader's default, else zero / null.
   Color GetColor(std::string_view property) const;

@@ -146,16 +146,6 @@ const ShaderProperty* Shader::FindProperty(std::string_view name) const {
   return nullptr;
 }
 
-int Shader::TextureUnit(std::string_view property) const {
-  int unit = 0;
-  for (auto& p : desc_.properties) {
-    if (p.type != ShaderPropertyType::Texture) continue;
-    if (p.name == property) return unit;
-    ++unit;
-  }
-  return -1;
-}
-
 bool Shader::isSupported() { return Program() != 0; }
 
 unsigned Shader::Program() {

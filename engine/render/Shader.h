@@ -66,7 +66,6 @@ class Shader : public Object {
   // --- for the renderer
   unsigned Program();  // 0 when not compiled
   int UniformLocation(const std::string& uniform);
-  int TextureUnit(std::string_view property) const;  // -1 for non-texture properties
 
  private:
   bool Compile();

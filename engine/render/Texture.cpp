@@ -97,15 +97,6 @@ void Texture::SetPixel(int x, int y, Color32 c) {
   }
 }
 
-std::vector<Color32> Texture::GetPixels32() const {
-  EnsureCpuPixels();
-  std::vector<Color32> out;
-  out.reserve(static_cast<size_t>(width_) * height_);
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) out.push_back(GetPixel(x, y));
-  return out;
-}
-
 bool Texture::SetPixels32(const std::vector<Color32>& px) {
   if (renderTarget_ || px.size() != static_cast<size_t>(width_) * height_) return false;
   for (int y = 0; y < height_; ++y)

@@ -43,7 +43,6 @@ class Texture : public Object {
   // --- CPU pixels (a render target texture reads its pixels back from the GPU first)
   Color32 GetPixel(int x, int y) const;  // clamped to the edges
   void SetPixel(int x, int y, Color32 c);
-  std::vector<Color32> GetPixels32() const;
   bool SetPixels32(const std::vector<Color32>& pixels);  // false when the count differs
   PixelBuffer GetPixelBuffer() const;                    // in this texture's channel count
   // Takes the size and pixels of `pixels` (1, 3 or 4 channels give Alpha8, RGB8, RGBA8).

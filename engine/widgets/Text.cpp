@@ -58,18 +58,6 @@ const TextLayout& Text::Layout(float ppu) {
   return layout_;
 }
 
-Vector2 Text::CaretPosition(int index, float& height) {
-  const TextLayout& l = Layout(PixelScaleGuess());
-  UIRect r = rectTransform() ? rectTransform()->rect() : UIRect();
-  if (l.caret.empty()) {
-    height = fontSize;
-    return Vector2(r.x, r.yMax() - fontSize);
-  }
-  index = std::clamp(index, 0, static_cast<int>(l.caret.size()) - 1);
-  height = l.caretHeight[index];
-  return Vector2(r.x, r.yMax()) + l.caret[index];
-}
-
 int Text::CharacterIndexAt(Vector2 local) {
   const TextLayout& l = Layout(PixelScaleGuess());
   UIRect r = rectTransform() ? rectTransform()->rect() : UIRect();

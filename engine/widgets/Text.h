@@ -38,8 +38,6 @@ class Text : public Graphic {
 
   // The layout for the current rectangle at the given pixel scale (cached).
   const TextLayout& Layout(float pixelsPerUnit);
-  // Caret position (bottom) and height before a character, in the node's local space.
-  Vector2 CaretPosition(int index, float& height);
   // The index of the character gap nearest to a local point.
   int CharacterIndexAt(Vector2 local);
 
