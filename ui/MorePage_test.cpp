@@ -25,6 +25,7 @@
 #include "ui/BtnShowStoreLocation.h"
 #include "ui/OfferTypes.h"
 #include "ui/PushNotificationsController.h"
+#include "ui/ShopViewer.h"
 #include "ui/SpecialOffersCustom.h"
 #include "ui/SpecialOffersRoot.h"
 
@@ -249,6 +250,47 @@ TEST(StoreCardTest, TheCardShowsTheStoreAndItsLinksCallAndSearchTheMaps) {
   EXPECT_EQ(web.ComposeUrl("https://shop.example/stores?city=Brisbane"),
             "https://shop.example/stores?city=Brisbane");
   engine::UrlOpener::SetHandler({});
+}
+
+// A tap on a store card opens the viewer with that store's map (a path of the production
+// server, or an address as it is) and the store on the viewer's own card.
+TEST(StoreCardTest, ATapOnACardShowsItsStoreLargeWithItsMap) {
+  engine::Scene scene;
+  engine::Settings::Set(engine::Settings::kProductionServer, "https://files.shop.example");
+  engine::Node* viewerNode = scene.CreateNode("Panel_ShopViewer");
+  viewerNode->SetActive(false);
+  auto* viewer = viewerNode->AddComponent<ShopViewer>();
+  viewer->staticMap = scene.CreateNode("Img_Map", viewerNode)->AddComponent<LoadImage>();
+  engine::Node* own = scene.CreateNode("Card", viewerNode);
+  auto* ownCard = own->AddComponent<BtnShowStoreLocation>();
+  ownCard->storeName = scene.CreateNode("Txt_Name", own)->AddComponent<engine::Text>();
+  viewer->storeLocationBtn = ownCard;
+
+  auto card = [&](const ShopInfo& info) {
+    auto* store = scene.CreateNode("Card_Store")->AddComponent<BtnShowStoreLocation>();
+    store->shopInfo = info;
+    store->shopViewer = viewer;
+    return store;
+  };
+  BtnShowStoreLocation* brisbane = card({"RAMP & RAIL Brisbane", "14 Skate Lane", "(07) 3555 0142",
+                                         "+61735550142", "files/maps/brisbane.jpg"});
+  BtnShowStoreLocation* coast =
+      card({"RAMP & RAIL Gold Coast", "3/88 Coastline Drive", "(07) 5555 0187", "+61755550187",
+            "https://maps.example/static/coast.png"});
+  scene.Step(1.0f / 60);
+  EXPECT_FALSE(viewerNode->activeSelf());
+
+  brisbane->OnClick();
+  EXPECT_TRUE(viewerNode->activeSelf());
+  EXPECT_EQ(viewer->staticMap->url, "https://files.shop.example/files/maps/brisbane.jpg");
+  EXPECT_EQ(ownCard->storeName->text, "RAMP & RAIL Brisbane");
+  EXPECT_EQ(ownCard->shopInfo.phoneCall, "+61735550142");
+
+  viewerNode->SetActive(false);
+  coast->OnClick();
+  EXPECT_TRUE(viewerNode->activeSelf());
+  EXPECT_EQ(viewer->staticMap->url, "https://maps.example/static/coast.png");
+  EXPECT_EQ(ownCard->storeName->text, "RAMP & RAIL Gold Coast");
 }
 
 }  // namespace
