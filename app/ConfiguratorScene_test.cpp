@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
 
 #include "catalogue/SaveLoad.h"
 #include "catalogue/testdata/TestControllers.h"
@@ -11,6 +14,9 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/widgets/RectTransform.h"
+#include "ui/RotateLoadingBar.h"
+#include "ui/UIManager.h"
 #include "view/ARManager.h"
 
 namespace scooter {
@@ -142,6 +148,61 @@ TEST(ConfiguratorSceneTest, ABuildChosenInOneRunIsRestoredInTheNext) {
   EXPECT_EQ(s.products->selectedProducts[0]->selOptionValue->sku, "APX-DECK-BLU");
   EXPECT_TRUE(log.ContainsPart("ScooterBuilder.ChangeBoard(101)"));
   EXPECT_TRUE(log.ContainsPart("UIManager.UpdateActiveProducts()"));
+}
+
+// Both waiting indicators of the build view spin about their own centre while shown, in
+// steps of 45 degrees, and stand still once hidden.
+TEST(ConfiguratorSceneTest, TheWaitingIndicatorsSpinWhileShown) {
+  testing::TempDataDir data;
+  engine::Settings::Set(engine::Settings::kProductionServer, "http://127.0.0.1:1");
+  engine::Application::SetDataPath(CATALOGUE_TESTDATA);
+  engine::Scene scene;
+  ConfiguratorScene s = ConfiguratorScene::Build(scene);
+  scene.Run(5, 1.0f / 60);
+  ASSERT_TRUE(s.api->IsReady());
+  UIManager& ui = *s.ui;
+  struct Case {
+    const char* name;
+    engine::Ptr<engine::Node> panel;
+    std::function<void(bool)> show;
+  };
+  const Case cases[] = {
+      {"compatibility update", ui.compatibilityUpdateMessage,
+       [&](bool b) { ui.SetCompatibilityUpdateVisibility(b, 22); }},
+      {"configurator loading", ui.loadingBarConfigurator,
+       [&](bool b) { b ? ui.ShowLoadingBarForConfigurator() : ui.HideLoadingBarConfigurator(); }},
+  };
+  auto angle = [](engine::Node* n) { return n->localEulerAngles().z; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.panel);
+    engine::Node* spinner = c.panel->Find("Img_Spinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_NE(spinner->GetComponent<RotateLoadingBar>(), nullptr);
+    auto* rect = spinner->GetComponent<engine::RectTransform>();
+    c.show(true);
+    scene.Step(1.0f / 60);
+    EXPECT_TRUE(spinner->activeInHierarchy());
+    engine::UIRect before = rect->WorldRect();
+    float start = angle(spinner);
+    std::set<int> seen;
+    for (int i = 0; i < 60; ++i) {
+      scene.Step(1.0f / 60);
+      float turned = std::fmod(angle(spinner) - start + 720.0f, 360.0f);
+      EXPECT_NEAR(std::fmod(turned + 1.0f, 45.0f), 1.0f, 0.05f) << "steps of 45 degrees";
+      seen.insert(static_cast<int>(std::lround(turned)) % 360);
+    }
+    EXPECT_GE(seen.size(), 4u) << "one second turns it through several steps";
+    engine::UIRect after = rect->WorldRect();
+    EXPECT_NEAR(after.center().x, before.center().x, 0.5f) << "it turns about its centre";
+    EXPECT_NEAR(after.center().y, before.center().y, 0.5f);
+    c.show(false);
+    scene.Step(1.0f / 60);
+    EXPECT_FALSE(c.panel->activeSelf());
+    float stopped = angle(spinner);
+    scene.Run(30, 1.0f / 60);
+    EXPECT_EQ(angle(spinner), stopped) << "a hidden spinner stands still";
+  }
 }
 
 }  // namespace

@@ -1,17 +1,26 @@
-// Frame cost of the configurator's whole screen (the 3D build and every widget) headless at
+// Frame cost of the configurator's whole screen as a shopper sees it while building (the 3D
+// build, the build view's controls and the bottom sheet with the Parts page open) headless at
 // 540x960 and 1080x1920, beside the same scene with the widgets left out and the bare renderer
-// drawing spheres of the same triangle count, all in one run. The CPU column is the main
-// thread's time per frame, the Time column the whole frame's (the GL work, which Mesa's
-// llvmpipe does on its own threads, is finished within each frame by the headless present).
+// drawing spheres of the same triangle count. The CPU column is the main thread's time per
+// frame, the Time column the whole frame's (the GL work, which Mesa's llvmpipe does on its own
+// threads, is finished within each frame by the headless present).
 //
-//   build/bench/screen_bench [--benchmark_filter=...]
+// The three sides are compared like with like: by default each runs five times, the runs of
+// all sides interleaved in random order, so that the load of a shared machine falls on all of
+// them alike; compare the _median rows. Pinning to fixed cores steadies the figures further:
+//
+//   taskset -c 8-11 build/bench/screen_bench [--benchmark_filter=...] [--benchmark_repetitions=N]
 //
 // Reads the content catalogue and the generated models and bundles of build/content.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/ConfiguratorScene.h"
 #include "engine/core/Input.h"
@@ -78,7 +87,8 @@ struct Screen {
     }
     // Measured as a shopper builds: the first run's tutorial closed, the Parts page open.
     if (s.ui->tutorialPanel) s.ui->tutorialPanel->SetActive(false);
-    ok = true;
+    Node* parts = scene.Find("Canvas/BottomSheet/Pages/Page_Parts");
+    ok = parts && parts->activeSelf();
   }
 };
 
@@ -97,9 +107,12 @@ void BM_Screen(benchmark::State& state, bool withWidgets) {
   if (!window) return state.SkipWithError("no headless GL context");
   {
     Screen screen(*window, withWidgets);
-    if (!screen.ok) return state.SkipWithError("the configurator's scene did not load");
+    if (!screen.ok) return state.SkipWithError("the configurator's scene did not load as built");
     RunFrames(state, *window, screen.scene, SceneTriangles(screen.scene));
-    if (withWidgets) state.counters["ui_quads"] = screen.widgets.lastQuadCount();
+    if (withWidgets) {
+      state.counters["ui_quads"] = screen.widgets.lastQuadCount();
+      state.counters["ui_draws"] = screen.widgets.lastDrawCalls();
+    }
   }
   Input::Reset();
 }
@@ -109,10 +122,10 @@ void BM_BareRenderer(benchmark::State& state) {
   Log::SetEcho(false);
   auto window = MakeWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!window) return state.SkipWithError("no headless GL context");
-  size_t wanted = 0;
-  {
+  static size_t wanted = 0;  // the configurator's count, found once
+  if (!wanted) {
     Screen probe(*window, false);
-    if (!probe.ok) return state.SkipWithError("the configurator's scene did not load");
+    if (!probe.ok) return state.SkipWithError("the configurator's scene did not load as built");
     wanted = SceneTriangles(probe.scene);
   }
   {
@@ -140,7 +153,7 @@ void BM_BareRenderer(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+  b->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(1)->UseRealTime();
 }
 
 BENCHMARK_CAPTURE(BM_Screen, full, true)->Apply(Sizes);
@@ -149,4 +162,22 @@ BENCHMARK(BM_BareRenderer)->Apply(Sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Interleaved repetitions unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5";
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  auto given = [&](const char* flag) {
+    return std::any_of(argv + 1, argv + argc,
+                       [&](const char* a) { return std::string_view(a).starts_with(flag); });
+  };
+  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
+  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
+  int n = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&n, args.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

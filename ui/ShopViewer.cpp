@@ -2,6 +2,7 @@
 
 #include "assets/ImagesManager.h"
 #include "assets/LoadImage.h"
+#include "engine/device/Settings.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "ui/BtnShowStoreLocation.h"
 
@@ -12,9 +13,15 @@ void ShopViewer::Fields(engine::FieldVisitor& v) {
   v("storeLocationBtn", storeLocationBtn);
 }
 
+std::string ShopViewer::MapAddress(const std::string& mapImg) {
+  if (mapImg.empty() || mapImg.find("://") != std::string::npos) return mapImg;
+  return engine::Settings::Get(engine::Settings::kProductionServer) + "/" + mapImg;
+}
+
 void ShopViewer::SelectShop(const ShopInfo& shopInfo) {
-  if (staticMap && !shopInfo.mapImg.empty() && staticMap->url != shopInfo.mapImg) {
-    staticMap->url = shopInfo.mapImg;
+  const std::string map = MapAddress(shopInfo.mapImg);
+  if (staticMap && !map.empty() && staticMap->url != map) {
+    staticMap->url = map;
     if (ImagesManager* manager = ImagesManager::Instance())
       manager->PlaceLoadImageInQueue(staticMap.get());
   }

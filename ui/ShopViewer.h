@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ptr.h"
 #include "ui/ShopInfo.h"
@@ -17,6 +19,8 @@ class ShopViewer : public engine::Component {
   engine::Ptr<BtnShowStoreLocation> storeLocationBtn;
 
   void SelectShop(const ShopInfo& shopInfo);
+  // A map given as a path ("files/maps/x.jpg") is a picture of the production server.
+  static std::string MapAddress(const std::string& mapImg);
 
   void Fields(engine::FieldVisitor& v) override;
 };

@@ -55,6 +55,7 @@ void Scene::Register(Component* c) { components_.emplace_back(c); }
 void Scene::Unregister(Component* c) {
   for (auto& p : components_)
     if (p.get() == c) p.reset();
+  componentsToCompact_ = true;
 }
 
 void Scene::QueueStart(Component* c) { startQueue_.emplace_back(c); }
@@ -93,9 +94,11 @@ void Scene::Step(float dt) {
   if (renderHook_) renderHook_();
   tasks_.RunEndOfFramePass();
   ProcessDestroys();
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](const Ptr<Component>& p) { return !p; }),
-                    components_.end());
+  // Only after a frame that ended components: a pass over many thousand handles is not free.
+  if (componentsToCompact_) {
+    componentsToCompact_ = false;
+    std::erase_if(components_, [](const Ptr<Component>& p) { return !p; });
+  }
 }
 
 void Scene::SetApplicationPaused(bool paused) {

@@ -79,6 +79,7 @@ class Scene {
 
   std::unique_ptr<Node> root_;
   std::vector<Ptr<Component>> components_;  // every component in the scene, in creation order
+  bool componentsToCompact_ = false;        // some entries of components_ have ended
   std::vector<Ptr<Component>> startQueue_;
   std::vector<Ptr<Node>> nodeDestroyQueue_;
   std::vector<Ptr<Component>> componentDestroyQueue_;

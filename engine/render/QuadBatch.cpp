@@ -31,7 +31,7 @@ void QuadBatch::Begin(RenderTarget* target) {
   drawing_ = target_ != nullptr && gl::ContextAlive();
   if (!drawing_) Log::Error("QuadBatch: nothing to draw into (no graphics context)");
   vertices_.clear();
-  texture_ = nullptr;
+  runs_.clear();
   clip_.reset();
   drawCalls_ = 0;
 }
@@ -39,8 +39,9 @@ void QuadBatch::Begin(RenderTarget* target) {
 void QuadBatch::DrawQuad(const std::array<Vector2, 4>& c, const std::array<Vector2, 4>& uv,
                          const Color& color, Texture* texture) {
   if (!drawing_) return;
-  if (!vertices_.empty() && texture != texture_) Flush();
-  texture_ = texture;
+  if (runs_.empty() || runs_.back().texture != texture || runs_.back().clip != clip_)
+    runs_.push_back({vertices_.size() / 4, 0, texture, clip_});
+  ++runs_.back().quads;
   Color32 k = Color32::FromColor(color);
   for (int i = 0; i < 4; ++i)
     vertices_.push_back({c[i].x, c[i].y, uv[i].x, uv[i].y, k.r, k.g, k.b, k.a});
@@ -54,19 +55,28 @@ void QuadBatch::DrawRect(const Rect& r, const Color& color, Texture* texture, co
            color, texture);
 }
 
-void QuadBatch::SetClipRect(const std::optional<RectInt>& clip) {
-  if (clip == clip_) return;
-  Flush();
-  clip_ = clip;
-}
+void QuadBatch::SetClipRect(const std::optional<RectInt>& clip) { clip_ = clip; }
 
+// The queued quads go up in one buffer and are drawn run by run with as few state changes as
+// possible: on a software rasteriser each upload or framebuffer bind costs far more than a draw.
 void QuadBatch::Flush() {
-  if (!drawing_ || vertices_.empty()) return;
+  if (!drawing_ || runs_.empty()) return;
   Shader* sh = material_->shader().get();
-  unsigned fbo = target_->DrawFramebuffer();
-  if (!sh || !sh->Program() || !fbo) {
+  if (!sh || !sh->Program() || !target_->DrawFramebuffer()) {
     vertices_.clear();
+    runs_.clear();
     return;
+  }
+  // Texture names first: a render target's picture resolves through framebuffer binds of its own.
+  glActiveTexture(GL_TEXTURE0);
+  Texture* white = Renderer::Instance() ? Renderer::Instance()->BuiltinTexture("white") : nullptr;
+  unsigned whiteName = 0;
+  for (Run& r : runs_) {
+    r.name = r.texture ? r.texture->GetNativeTexture() : 0;
+    if (!r.name && white) {
+      if (!whiteName) whiteName = white->GetNativeTexture();
+      r.name = whiteName;
+    }
   }
   size_t quads = vertices_.size() / 4;
   if (!vao_) {
@@ -99,14 +109,8 @@ void QuadBatch::Flush() {
   glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(),
                GL_STREAM_DRAW);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_->DrawFramebuffer());
   glViewport(0, 0, target_->width(), target_->height());
-  if (clip_) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(clip_->x, clip_->y, std::max(clip_->width, 0), std::max(clip_->height, 0));
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -117,18 +121,29 @@ void QuadBatch::Flush() {
                             static_cast<float>(target_->height()), -1.0f, 1.0f);
   int loc = sh->UniformLocation("u_Projection");
   if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(proj));
-  glActiveTexture(GL_TEXTURE0);
-  unsigned tex = texture_ ? texture_->GetNativeTexture() : 0;
-  if (!tex && Renderer::Instance())
-    tex = Renderer::Instance()->BuiltinTexture("white")->GetNativeTexture();
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  glDisable(GL_SCISSOR_TEST);
+  std::optional<RectInt> scissor;
+  unsigned bound = 0;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    const Run& r = runs_[i];
+    if (r.clip != scissor) {
+      if (r.clip && !scissor) glEnable(GL_SCISSOR_TEST);
+      if (!r.clip) glDisable(GL_SCISSOR_TEST);
+      if (r.clip)
+        glScissor(r.clip->x, r.clip->y, std::max(r.clip->width, 0), std::max(r.clip->height, 0));
+      scissor = r.clip;
+    }
+    if (i == 0 || r.name != bound) glBindTexture(GL_TEXTURE_2D, bound = r.name);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quads * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(r.firstQuad * 6 * sizeof(uint32_t)));
+    ++drawCalls_;
+  }
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   target_->MarkRendered();
-  ++drawCalls_;
   vertices_.clear();
+  runs_.clear();
 }
 
 void QuadBatch::End() {

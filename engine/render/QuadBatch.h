@@ -38,7 +38,8 @@ class QuadBatch {
                 const Rect& uv = {0, 0, 1, 1});
   // Later quads are cut to `clip` (pixels); none draws everywhere.
   void SetClipRect(const std::optional<RectInt>& clip);
-  // Sends what is queued; End sends the rest and finishes.
+  // Sends what is queued (textures given since Begin must live until then); End sends the
+  // rest and finishes.
   void Flush();
   void End();
 
@@ -51,8 +52,15 @@ class QuadBatch {
   };
   RenderTarget* target_ = nullptr;
   bool drawing_ = false;
+  // Consecutive quads with one texture and one clip rectangle.
+  struct Run {
+    size_t firstQuad = 0, quads = 0;
+    Texture* texture = nullptr;
+    std::optional<RectInt> clip;
+    unsigned name = 0;  // the GL texture, found when the runs are sent
+  };
   std::vector<Vertex> vertices_;
-  Texture* texture_ = nullptr;
+  std::vector<Run> runs_;
   std::optional<RectInt> clip_;
   std::shared_ptr<Material> material_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;

@@ -43,9 +43,14 @@ void WidgetRenderer::Draw(RenderTarget* target) {
 }
 
 void WidgetRenderer::DrawBehindScene(RenderTarget* target) {
-  std::vector<Canvas*> roots = Canvas::RootCanvases();
-  if (std::none_of(roots.begin(), roots.end(), [](Canvas* c) { return c->behindScene; })) return;
-  Canvas::ForceUpdateCanvases();
+  // Only the canvases behind the scene: the rest are laid out once, for the overlay.
+  bool any = false;
+  for (Canvas* c : Canvas::RootCanvases())
+    if (c->behindScene) {
+      c->UpdateCanvas();
+      any = true;
+    }
+  if (!any) return;
   behindList_.Clear();
   UIMeshBuilder(behindList_).BuildAll(true);
   if (behindList_.quadCount() > 0) Draw(behindList_, target);
