@@ -23,8 +23,6 @@ namespace {
 
 // Connections the kernel holds for the accept loop (it caps this at its somaxconn).
 constexpr int kListenBacklog = 1024;
-// Requests one connection may send before the server closes it.
-constexpr size_t kKeepAliveRequests = 100;
 
 // What the logger needs to know about the request the current worker thread is answering.
 struct RequestNote {
@@ -157,8 +155,8 @@ void ConfiguratorServer::Impl::Routes() {
   http.set_payload_max_length(settings.maxBodyBytes);
   int threads = settings.threads > 0 ? settings.threads : Settings().threads;
   http.SetThreads(static_cast<size_t>(threads));
-  // A worker lets an idle connection go when others wait, so a long keep-alive costs no one.
-  http.set_keep_alive_max_count(kKeepAliveRequests);
+  // A worker ends its connection when others wait, so a long keep-alive costs no one.
+  http.set_keep_alive_max_count(static_cast<size_t>(std::max(1, settings.keepAliveRequests)));
   http.set_keep_alive_timeout(settings.keepAliveSeconds);
   GuardedHttpServer::Guard guard;
   guard.requestTimeout = std::chrono::milliseconds(settings.requestTimeoutMs);

@@ -30,7 +30,9 @@ class ConfiguratorServer {
     int requestTimeoutMs = 10000;
     int slowAfterMs = 1000;
     int maxSlowPerAddress = 0;
-    // An idle keep-alive connection is closed after this, or sooner when others wait.
+    // A keep-alive connection is closed after this many requests or this long idle, or
+    // sooner when other connections wait for a worker.
+    int keepAliveRequests = 100;
     int keepAliveSeconds = 5;
   };
 

@@ -252,7 +252,9 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
       if (!stream.AwaitRequest(wait, !first)) break;
       stream.BeginRequest();
       bool closed = false;
-      ok = process_request(stream, left == 1, closed, {});
+      // With connections waiting for a worker this answer is the connection's last, so the
+      // workers take turns over every client instead of serving a few for long.
+      ok = process_request(stream, left == 1 || OthersWait(), closed, {});
       stream.EndRequest();
       if (!ok || closed) break;
     }

@@ -22,8 +22,9 @@ class ConnectionQueue;
 //   that address are refused with a 503 while it has that many.
 //
 // Each worker serves one connection at a time, so without this a handful of slow clients
-// leaves everyone else unanswered. For the same reason a worker lets an idle keep-alive
-// connection go once other connections wait for a worker.
+// leaves everyone else unanswered. For the same reason, while other connections wait for a
+// worker, a worker ends its keep-alive connection after the answer in hand, and lets an idle
+// one go.
 class GuardedHttpServer : public httplib::Server {
  public:
   struct Guard {

@@ -99,22 +99,33 @@ TEST(GuardedHttpServerTest, ARequestThatKeepsTricklingIsCutAtItsDeadline) {
   EXPECT_EQ(server.Post("{\"command\":\"get_promo\"}").status, 200);
 }
 
-// Sends one whole request on a new keep-alive connection and waits for the start of its
-// answer; gives the connection, left open and idle.
-int AnsweredIdleConnection(int port) {
+// A whole request, answered at once.
+const std::string kRequest =
+    "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+    "Content-Length: 23\r\n\r\n{\"command\":\"get_promo\"}";
+
+int Connect(int port) {
   int s = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in to{};
   to.sin_family = AF_INET;
   ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
   to.sin_port = htons(static_cast<uint16_t>(port));
-  if (::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
-      ::send(s, kSlowRequest.data(), kSlowRequest.size(), MSG_NOSIGNAL) !=
-          static_cast<ssize_t>(kSlowRequest.size())) {
+  if (::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
     ::close(s);
     return -1;
   }
+  return s;
+}
+
+// Sends one whole request on a new keep-alive connection and waits up to `patience` for the
+// start of its answer; gives the connection, left open and idle.
+int AnsweredIdleConnection(int port, std::chrono::milliseconds patience = 10s) {
+  int s = Connect(port);
+  if (s < 0) return -1;
   pollfd p{s, POLLIN, 0};
-  if (::poll(&p, 1, 10000) != 1) {
+  if (::send(s, kRequest.data(), kRequest.size(), MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(kRequest.size()) ||
+      ::poll(&p, 1, static_cast<int>(patience.count())) != 1) {
     ::close(s);
     return -1;
   }
@@ -146,10 +157,63 @@ TEST(GuardedHttpServerTest, IdleKeepAliveConnectionsMakeWayForWaitingClients) {
   // ... because a worker let its idle connection go for it.
   int closed = 0;
   for (int s : idle) {
-    closed += ClosedByServer(s, 2000ms);
+    closed += ClosedByServer(s, 1000ms);
     ::close(s);
   }
   EXPECT_GE(closed, 1);
+}
+
+// Sends the request on `s` and reads its whole answer; false when the server ended the
+// connection (or answered nothing within a few seconds).
+bool Exchange(int s) {
+  if (::send(s, kRequest.data(), kRequest.size(), MSG_NOSIGNAL) !=
+      static_cast<ssize_t>(kRequest.size()))
+    return false;
+  std::string in;
+  char buffer[4096];
+  for (;;) {
+    size_t head = in.find("\r\n\r\n");
+    if (head != std::string::npos) {
+      size_t at = in.find("Content-Length: ");
+      size_t length = at == std::string::npos ? 0 : std::stoul(in.substr(at + 16));
+      if (in.size() >= head + 4 + length) return in.find("Connection: close") == std::string::npos;
+    }
+    pollfd p{s, POLLIN, 0};
+    if (::poll(&p, 1, 5000) != 1) return false;
+    ssize_t n = ::recv(s, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    in.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+TEST(GuardedHttpServerTest, BusyKeepAliveConnectionsTakeTurnsWithWaitingClients) {
+  ServerFixture server("", [](ConfiguratorServer::Settings& s) { s.keepAliveRequests = 1000000; });
+  ASSERT_TRUE(server.server);
+  // Four clients keep every worker busy with requests on their keep-alive connections.
+  std::atomic<bool> stop{false};
+  std::atomic<int> ended{0};
+  std::vector<std::thread> busy;
+  for (int i = 0; i < 4; ++i) {
+    busy.emplace_back([&] {
+      const auto until = Clock::now() + 8s;
+      int s = Connect(Port(server.url));
+      while (s >= 0 && !stop && Clock::now() < until) {
+        if (Exchange(s)) continue;
+        ++ended;  // the server ended it: on to a new connection, as a client does
+        ::close(s);
+        s = Connect(Port(server.url));
+      }
+      if (s >= 0) ::close(s);
+    });
+  }
+  std::this_thread::sleep_for(300ms);
+  // A fifth client is answered while they go on (within 3 s of their 8), not once they stop.
+  int s = AnsweredIdleConnection(Port(server.url), 3s);
+  stop = true;
+  for (auto& t : busy) t.join();
+  EXPECT_GE(s, 0);
+  if (s >= 0) ::close(s);
+  EXPECT_GT(ended.load(), 0);  // a busy connection was ended to make way
 }
 
 }  // namespace
