@@ -19,6 +19,8 @@
 #include "engine/device/Settings.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/net/Http.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "ui/BtnCall.h"
 #include "ui/BtnOpenUrl.h"
@@ -33,12 +35,15 @@ namespace scooter {
 namespace {
 
 // The offers panel as the More page lays it out, over the configurator's controllers.
+const engine::Vector4 kAccent{0.08f, 0.71f, 0.94f, 1}, kGreen{0.18f, 0.65f, 0.37f, 1};
+
 struct OfferPanel {
   testing::TestControllers c;
   engine::Node* root = nullptr;
   SpecialOffersRoot* offers = nullptr;
   SpecialOffersCustom* offer = nullptr;
   engine::Text* codeText = nullptr;
+  engine::Image* codeImage = nullptr;
   std::vector<std::string> opened;
 
   OfferPanel() {
@@ -53,7 +58,12 @@ struct OfferPanel {
     o->SetActive(false);
     offer = o->AddComponent<SpecialOffersCustom>();
     offer->image = c.scene.CreateNode("Img_Banner", o)->AddComponent<LoadImage>();
-    codeText = c.scene.CreateNode("Txt", o)->AddComponent<engine::Text>();
+    engine::Node* button = c.scene.CreateNode("Btn_Code", o);
+    codeImage = button->AddComponent<engine::Image>();
+    codeImage->color = kAccent;
+    offer->codeButton = button->AddComponent<engine::Button>();
+    offer->copiedColor = kGreen;
+    codeText = c.scene.CreateNode("Txt", button)->AddComponent<engine::Text>();
     offer->text = codeText;
     offers->specialOffers = offer;
     engine::Settings::Set(engine::Settings::kProductionServer, "https://files.shop.example");
@@ -111,6 +121,7 @@ TEST(SpecialOffersTest, APushMessageWithAPromotionShowsItsCodeAndCopyPutsItOnThe
   p.offer->CopyCode();
   EXPECT_EQ(engine::Clipboard::GetText(), "ABC");
   EXPECT_EQ(p.codeText->text, "Copied!");
+  EXPECT_EQ(p.codeImage->color, kGreen);  // the button turns, not only its label
   EXPECT_TRUE(p.opened.empty());
   engine::PushMessaging::Reset();
 }
