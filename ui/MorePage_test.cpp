@@ -20,6 +20,7 @@
 #include "engine/device/Settings.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/net/Http.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollRect.h"
@@ -41,6 +42,8 @@
 namespace scooter {
 namespace {
 
+const engine::Vector4 kAccent{0.08f, 0.71f, 0.94f, 1}, kGreen{0.18f, 0.65f, 0.37f, 1};
+
 // The offers panel as the More page lays it out, over the configurator's controllers.
 struct OfferPanel {
   testing::TestControllers c;
@@ -48,6 +51,7 @@ struct OfferPanel {
   SpecialOffersRoot* offers = nullptr;
   SpecialOffersCustom* offer = nullptr;
   engine::Text* codeText = nullptr;
+  engine::Image* codeImage = nullptr;
   std::vector<std::string> opened;
 
   OfferPanel() {
@@ -62,7 +66,12 @@ struct OfferPanel {
     o->SetActive(false);
     offer = o->AddComponent<SpecialOffersCustom>();
     offer->image = c.scene.CreateNode("Img_Banner", o)->AddComponent<LoadImage>();
-    codeText = c.scene.CreateNode("Txt", o)->AddComponent<engine::Text>();
+    engine::Node* button = c.scene.CreateNode("Btn_Code", o);
+    codeImage = button->AddComponent<engine::Image>();
+    codeImage->color = kAccent;
+    offer->codeButton = button->AddComponent<engine::Button>();
+    offer->copiedColor = kGreen;
+    codeText = c.scene.CreateNode("Txt", button)->AddComponent<engine::Text>();
     offer->text = codeText;
     offers->specialOffers = offer;
     engine::Settings::Set(engine::Settings::kProductionServer, "https://files.shop.example");
@@ -120,6 +129,7 @@ TEST(SpecialOffersTest, APushMessageWithAPromotionShowsItsCodeAndCopyPutsItOnThe
   p.offer->CopyCode();
   EXPECT_EQ(engine::Clipboard::GetText(), "ABC");
   EXPECT_EQ(p.codeText->text, "Copied!");
+  EXPECT_EQ(p.codeImage->color, kGreen);  // the button turns, not only its label
   EXPECT_TRUE(p.opened.empty());
   engine::PushMessaging::Reset();
 }
