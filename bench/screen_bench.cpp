@@ -14,6 +14,7 @@
 // Reads the content catalogue and the generated models and bundles of build/content.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -67,13 +68,20 @@ size_t SceneTriangles(Scene& scene) {
   return n;
 }
 
+// One data folder per process: two runs at once must not empty each other's.
+const fs::path& DataFolder() {
+  static const fs::path data =
+      fs::temp_directory_path() / ("screen_bench_data_" + std::to_string(getpid()));
+  return data;
+}
+
 // The configurator's scene, stepped until it has loaded (at most 10 s of frames).
 struct Screen {
   Scene scene;
   WidgetRenderer widgets;
   bool ok = false;
   explicit Screen(Window& window, bool withWidgets) {
-    static const fs::path data = fs::temp_directory_path() / "screen_bench_data";
+    const fs::path& data = DataFolder();
     fs::remove_all(data);
     Application::SetPersistentDataPath(data.string());
     Application::SetDataPath(CONTENT_DIR);
@@ -251,5 +259,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(DataFolder(), ec);
   return 0;
 }
