@@ -108,6 +108,13 @@ struct Screen {
 // sides draw what they claim.
 void RunFrames(benchmark::State& state, Window& window, Scene& scene, size_t triangles,
                const std::string& side) {
+  // Unmeasured frames first: what the first frames of a view do once (glyphs rasterised and
+  // uploaded, shaders made) is no part of a frame's cost.
+  for (int i = 0; i < 30; ++i) {
+    window.PumpEvents();
+    scene.Step(kDt);
+    window.Present();
+  }
   for (auto _ : state) {
     window.PumpEvents();
     scene.Step(kDt);
