@@ -40,6 +40,7 @@ const char* const kDataLabels[] = {
     "*/Card_Store*/Txt_Name",                        // the stores' names, addresses, phones
     "*/Card_Store*/Txt_Address",
     "*/Card_Store*/Txt_Phone",
+    "*/Row_Stores/*/Text",  // the stores' cities
 };
 
 bool IsData(const std::string& path) {

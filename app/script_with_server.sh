@@ -21,6 +21,8 @@ trap stop_server EXIT
 # A script may start a promotion on its server: a line "# promo: CODE BANNER" (a picture of
 # the store's "banners/").
 promo=$(sed -n 's/^# promo: //p' "$script" | head -1)
+# ... and choose the build of the week among the server's builds by name: "# week: NAME".
+week=$(sed -n 's/^# week: //p' "$script" | head -1)
 
 for size in "${sizes[@]}"; do
   run="$workdir/${size:-run}"
@@ -30,6 +32,15 @@ for size in "${sizes[@]}"; do
     read -r promo_code promo_banner <<<"$promo"
     "$(dirname "$0")/../scripts/start-promo" "$server" "sqlite:$run/server.db" \
       "$address/files/banners/$promo_banner" "$promo_code" >/dev/null
+  fi
+  if [ -n "$week" ]; then
+    week_id=$("$server" builds --db "sqlite:$run/server.db" |
+      awk -F '\t' -v name="$week" '$NF == name { print $1; exit }')
+    if [ -z "$week_id" ]; then
+      echo "$script: the server has no build \"$week\" for the week" >&2
+      exit 1
+    fi
+    "$server" week --db "sqlite:$run/server.db" --id "$week_id" >/dev/null
   fi
   args=(--headless --script "$script" --data-dir "$run/data" --content-dir "$content"
         --production-server "$address")

@@ -120,6 +120,13 @@ std::shared_ptr<Configuration> SavedBuild(int id, const std::string& name,
 
 UIManager* UI() { return UIManager::Instance(); }
 
+// A save, overwrite or delete result: what covered the wait goes, then the message.
+void Report(void (UIManager::*hide)(), const char* message) {
+  if (!UI()) return;
+  (UI()->*hide)();
+  UI()->ShowMessage(message, 5);
+}
+
 std::mt19937& StaffPickRandom() {
   static std::mt19937 random{std::random_device{}()};
   return random;
@@ -394,39 +401,27 @@ engine::Task ServerAPI::DeleteConfigCoroutine(int id) {
 }
 
 void ServerAPI::SaveConfig_Success() {
-  if (!UI()) return;
-  UI()->HideLoadingBarConfigurator();
-  UI()->ShowMessage("Saved successfully", 5);
+  Report(&UIManager::HideLoadingBarConfigurator, "Saved successfully");
 }
 
 void ServerAPI::SaveConfig_Failed() {
-  if (!UI()) return;
-  UI()->HideLoadingBarConfigurator();
-  UI()->ShowMessage("Save failed", 5);
+  Report(&UIManager::HideLoadingBarConfigurator, "Save failed");
 }
 
 void ServerAPI::OverwriteSaveConfig_Success() {
-  if (!UI()) return;
-  UI()->HideOwerwriteDialog();
-  UI()->ShowMessage("Overwrite Saved successfully", 5);
+  Report(&UIManager::HideOwerwriteDialog, "Overwrite Saved successfully");
 }
 
 void ServerAPI::OverwriteSaveConfig_Failed() {
-  if (!UI()) return;
-  UI()->HideOwerwriteDialog();
-  UI()->ShowMessage("Overwrite Save failed", 5);
+  Report(&UIManager::HideOwerwriteDialog, "Overwrite Save failed");
 }
 
 void ServerAPI::DeleteConfig_Success() {
-  if (!UI()) return;
-  UI()->HideDeleteConfigDialog();
-  UI()->ShowMessage("Build deleted", 5);
+  Report(&UIManager::HideDeleteConfigDialog, "Build deleted");
 }
 
 void ServerAPI::DeleteConfig_Failed() {
-  if (!UI()) return;
-  UI()->HideDeleteConfigDialog();
-  UI()->ShowMessage("Failed to delete build", 5);
+  Report(&UIManager::HideDeleteConfigDialog, "Failed to delete build");
 }
 
 }  // namespace scooter

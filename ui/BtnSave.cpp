@@ -1,16 +1,12 @@
 #include "ui/BtnSave.h"
 
 #include "engine/reflect/FieldVisitor.h"
-#include "engine/widgets/Image.h"
-#include "engine/widgets/Sprite.h"
 #include "ui/BoolVariable.h"
 
 namespace scooter {
 
 void BtnSave::Fields(engine::FieldVisitor& v) {
-  v("normalSprite", normalSprite);
-  v("lockedSprite", lockedSprite);
-  v("imageToChange", imageToChange);
+  GuardButton::Fields(v);
   v("loggedIn", loggedIn);
   v("scooterComplete", scooterComplete);
   v("onUserNotLogged", onUserNotLogged);
@@ -18,17 +14,14 @@ void BtnSave::Fields(engine::FieldVisitor& v) {
   v("normalBehaviour", normalBehaviour);
 }
 
-void BtnSave::UpdateImage() {
-  if (!imageToChange) return;
-  bool open = loggedIn && loggedIn->Value() && scooterComplete && scooterComplete->Value();
-  imageToChange->sprite = open ? normalSprite : lockedSprite;
-  imageToChange->preserveAspect = true;
-}
+bool BtnSave::Complete() const { return scooterComplete && scooterComplete->Value(); }
+
+bool BtnSave::IsOpen() const { return Complete() && loggedIn && loggedIn->Value(); }
 
 void BtnSave::OnClick() {
-  if (!scooterComplete || !scooterComplete->Value())
+  if (!Complete())
     onScooterIncomplete.Invoke();
-  else if (!loggedIn || !loggedIn->Value())
+  else if (!IsOpen())
     onUserNotLogged.Invoke();
   else
     normalBehaviour.Invoke();

@@ -1,15 +1,7 @@
 #pragma once
 
-#include <memory>
-
-#include "engine/core/Component.h"
-#include "engine/core/Ptr.h"
 #include "engine/events/EventList.h"
-
-namespace engine {
-class Image;
-class Sprite;
-}  // namespace engine
+#include "ui/GuardButton.h"
 
 namespace scooter {
 
@@ -17,12 +9,9 @@ class BoolVariable;
 
 // The save button: saving needs a finished build and a signed-in shopper; otherwise the
 // button says which is missing.
-class BtnSave : public engine::Component {
+class BtnSave : public GuardButton {
   ENGINE_COMPONENT(BtnSave)
  public:
-  std::shared_ptr<engine::Sprite> normalSprite;
-  std::shared_ptr<engine::Sprite> lockedSprite;
-  engine::Ptr<engine::Image> imageToChange;
   engine::Ptr<BoolVariable> loggedIn;
   engine::Ptr<BoolVariable> scooterComplete;
   engine::EventList onUserNotLogged;
@@ -34,12 +23,10 @@ class BtnSave : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 
  protected:
-  void Start() override { UpdateImage(); }
-  // The shopper may sign in or finish the build while the button is on screen.
-  void Update() override { UpdateImage(); }
+  bool IsOpen() const override;
 
  private:
-  void UpdateImage();
+  bool Complete() const;
 };
 
 }  // namespace scooter

@@ -15,9 +15,12 @@ void ItemWidthToScreenWidth::Start() {
   if (!rt) return;
   scale = node()->lossyScale().x;
   float width = scale > 0 ? Input::screenWidth() / scale : rt->rect().width;
-  engine::Vector3 p = node()->localPosition();
-  node()->SetLocalPosition(engine::Vector3(width * node()->GetSiblingIndex(), p.y, p.z));
   rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, width);
+  // The rectangle places its node: the anchored position moves by what the local position
+  // lacks, or the next layout change would put the item back.
+  const float x = width * node()->GetSiblingIndex();
+  engine::Vector2 anchored = rt->anchoredPosition();
+  rt->SetAnchoredPosition({anchored.x + x - node()->localPosition().x, anchored.y});
   screenSize = engine::Vector2(Input::screenWidth(), Input::screenHeight());
 }
 

@@ -1,6 +1,7 @@
 #include "ui/LibraryPanel.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "assets/LoadImage.h"
 #include "catalogue/ServerAPI.h"
@@ -21,6 +22,9 @@
 namespace scooter {
 
 namespace {
+
+// The entry's child marking a staff pick.
+constexpr std::string_view kStaffPickBadge = "Badge_StaffPick";
 
 void DestroyChildren(const engine::Ptr<engine::Node>& parent) {
   if (!parent) return;
@@ -98,6 +102,7 @@ void LibraryPanel::GenerateItems(const std::vector<std::shared_ptr<Configuration
       if (tab) tab->Onclick();
     };
     buttonsList.emplace_back(entry);
+    if (engine::Node* badge = copy->FindChild(kStaffPickBadge)) badge->SetActive(build->staff_pick);
     if (auto* picture = copy->GetComponentInChildren<LoadImage>(true)) picture->Init(product);
   }
   // The filter toggles on screen stay as they were: the new entries follow them at once,

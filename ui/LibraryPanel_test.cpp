@@ -56,6 +56,7 @@ struct LibraryPanelTest : ::testing::Test, testing::BuildListFixture {
     button->nameText = entry->CreateChild("Txt_Name")->AddComponent<engine::Text>();
     button->priceText = entry->CreateChild("Txt_Price")->AddComponent<engine::Text>();
     entry->CreateChild("Img_Active")->SetActive(false);
+    entry->CreateChild("Badge_StaffPick");
     entry->SetActive(false);
 
     engine::Node* toggleNode = c.scene.CreateNode("Toggle_Brand");
@@ -108,6 +109,10 @@ TEST_F(LibraryPanelTest, EntriesAndBrandTogglesInListOrder) {
   EXPECT_EQ(BrandToggles(), (std::vector<std::string>{"All brands", "Blunt", "Apex", "Envy"}));
   EXPECT_TRUE(BrandToggle(0)->isOn());
   EXPECT_FALSE(library->loadingGO->activeSelf());
+  // Only the staff picks wear the badge.
+  for (const auto& e : library->buttonsList)
+    EXPECT_EQ(e->node()->FindChild("Badge_StaffPick")->activeSelf(), e->config->staff_pick)
+        << e->config->bc_id;
 
   // Rebuilt: the same entries and toggles again, nothing left over from before.
   library->GenerateItems(c.api->list_configs_library);

@@ -11,6 +11,7 @@
 #include "catalogue/PromoData.h"
 #include "catalogue/testdata/ReferenceServer.h"
 #include "catalogue/testdata/TestControllers.h"
+#include "engine/core/Input.h"
 #include "engine/core/LogCapture.h"
 #include "engine/device/Clipboard.h"
 #include "engine/device/DesktopPushSource.h"
@@ -19,18 +20,29 @@
 #include "engine/device/Settings.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/net/Http.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Text.h"
 #include "ui/BtnCall.h"
 #include "ui/BtnOpenUrl.h"
 #include "ui/BtnShowStoreLocation.h"
+#include "ui/BtnWSButton.h"
+#include "ui/BtnWSButton2.h"
+#include "ui/ItemWidthToScreenWidth.h"
 #include "ui/OfferTypes.h"
 #include "ui/PushNotificationsController.h"
+#include "ui/ScrollButtons.h"
+#include "ui/ScrollSnapSimple.h"
 #include "ui/ShopViewer.h"
 #include "ui/SpecialOffersCustom.h"
 #include "ui/SpecialOffersRoot.h"
 
 namespace scooter {
 namespace {
+
+const engine::Vector4 kAccent{0.08f, 0.71f, 0.94f, 1}, kGreen{0.18f, 0.65f, 0.37f, 1};
 
 // The offers panel as the More page lays it out, over the configurator's controllers.
 struct OfferPanel {
@@ -39,6 +51,7 @@ struct OfferPanel {
   SpecialOffersRoot* offers = nullptr;
   SpecialOffersCustom* offer = nullptr;
   engine::Text* codeText = nullptr;
+  engine::Image* codeImage = nullptr;
   std::vector<std::string> opened;
 
   OfferPanel() {
@@ -53,7 +66,12 @@ struct OfferPanel {
     o->SetActive(false);
     offer = o->AddComponent<SpecialOffersCustom>();
     offer->image = c.scene.CreateNode("Img_Banner", o)->AddComponent<LoadImage>();
-    codeText = c.scene.CreateNode("Txt", o)->AddComponent<engine::Text>();
+    engine::Node* button = c.scene.CreateNode("Btn_Code", o);
+    codeImage = button->AddComponent<engine::Image>();
+    codeImage->color = kAccent;
+    offer->codeButton = button->AddComponent<engine::Button>();
+    offer->copiedColor = kGreen;
+    codeText = c.scene.CreateNode("Txt", button)->AddComponent<engine::Text>();
     offer->text = codeText;
     offers->specialOffers = offer;
     engine::Settings::Set(engine::Settings::kProductionServer, "https://files.shop.example");
@@ -111,6 +129,7 @@ TEST(SpecialOffersTest, APushMessageWithAPromotionShowsItsCodeAndCopyPutsItOnThe
   p.offer->CopyCode();
   EXPECT_EQ(engine::Clipboard::GetText(), "ABC");
   EXPECT_EQ(p.codeText->text, "Copied!");
+  EXPECT_EQ(p.codeImage->color, kGreen);  // the button turns, not only its label
   EXPECT_TRUE(p.opened.empty());
   engine::PushMessaging::Reset();
 }
@@ -291,6 +310,122 @@ TEST(StoreCardTest, ATapOnACardShowsItsStoreLargeWithItsMap) {
   EXPECT_TRUE(viewerNode->activeSelf());
   EXPECT_EQ(viewer->staticMap->url, "https://maps.example/static/coast.png");
   EXPECT_EQ(ownCard->storeName->text, "RAMP & RAIL Gold Coast");
+}
+
+// A row of switch buttons, each in a holder of its own: the tapped one becomes the active one
+// of its row and shows its panel, the others hide theirs; one without a panel only switches.
+TEST(SwitchButtonsTest, ATapMakesItTheActiveOneOfItsRowAndShowsOnlyItsPanel) {
+  engine::Scene scene;
+  engine::Node* row = scene.CreateNode("Row_Stores");
+  std::vector<BtnWSButton*> buttons;
+  std::vector<engine::Node*> panels;
+  for (int i = 0; i < 3; ++i) {
+    engine::Node* holder = scene.CreateNode("Holder", row);
+    buttons.push_back(scene.CreateNode("Chip", holder)->AddComponent<BtnWSButton>());
+    panels.push_back(i < 2 ? scene.CreateNode("Card_Store", nullptr) : nullptr);
+    if (panels.back()) buttons.back()->catPanel = panels.back();
+  }
+  // A button of another row is left alone.
+  engine::Node* other = scene.CreateNode("Other");
+  auto* elsewhere =
+      scene.CreateNode("Chip", scene.CreateNode("Holder", other))->AddComponent<BtnWSButton>();
+  elsewhere->isActive = true;
+  scene.Step(1.0f / 60);
+
+  buttons[1]->OnClick();
+  EXPECT_FALSE(buttons[0]->isActive);
+  EXPECT_TRUE(buttons[1]->isActive);
+  EXPECT_FALSE(panels[0]->activeSelf());
+  EXPECT_TRUE(panels[1]->activeSelf());
+  EXPECT_TRUE(elsewhere->isActive);
+
+  buttons[0]->OnClick();
+  EXPECT_TRUE(panels[0]->activeSelf());
+  EXPECT_FALSE(panels[1]->activeSelf());
+  buttons[2]->OnClick();  // no panel of its own
+  EXPECT_TRUE(buttons[2]->isActive);
+  EXPECT_FALSE(buttons[0]->isActive);
+  EXPECT_FALSE(panels[0]->activeSelf());
+
+  buttons[1]->SetActive(true);
+  EXPECT_TRUE(panels[1]->activeSelf());
+  buttons[1]->SetActive(false);
+  EXPECT_FALSE(panels[1]->activeSelf());
+  EXPECT_FALSE(buttons[1]->isActive);
+}
+
+// Page buttons of a paged view of screen-wide pages: a tap snaps the view to its page, the
+// page's dot is marked, and the view reports the page it came to rest on.
+TEST(SwitchButtonsTest, APageButtonSnapsThePagedViewToItsPage) {
+  engine::Input::Reset();
+  engine::Input::SetScreenSize(540, 960);
+  engine::Scene scene;
+  engine::Node* view = scene.CreateNode("Pager");
+  view->AddComponent<engine::RectTransform>()->SetSizeDelta({540, 600});
+  engine::Node* c = view->CreateChild("Content");
+  auto* content = c->AddComponent<engine::RectTransform>();
+  content->SetAnchorMin({0, 0});
+  content->SetAnchorMax({0, 1});
+  content->SetPivot({0, 0.5f});
+  content->SetSizeDelta({3 * 540, 0});
+  std::vector<engine::Node*> pages;
+  for (int i = 0; i < 3; ++i) {
+    engine::Node* page = c->CreateChild("Page");
+    auto* rt = page->AddComponent<engine::RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 1});
+    rt->SetPivot({0, 0.5f});
+    rt->SetSizeDelta({300, 0});
+    page->AddComponent<ItemWidthToScreenWidth>();
+    pages.push_back(page);
+  }
+  view->AddComponent<engine::ScrollRect>()->content = content;
+  auto* snap = view->AddComponent<ScrollSnapSimple>();
+  std::vector<int> snapped;
+  snap->actionOnSnap.AddListener([&](int page) { snapped.push_back(page); });
+  engine::Node* row = scene.CreateNode("Row_Dots");
+  auto* dots = row->AddComponent<ScrollButtons>();
+  dots->scrollContent = c;
+  snap->scrollBtns = dots;
+  std::vector<BtnWSButton2*> buttons;
+  for (engine::Node* page : pages) {
+    engine::Node* dot = row->CreateChild("Dot");
+    dot->CreateChild("Image")->AddComponent<engine::Image>();
+    auto* b = dot->AddComponent<BtnWSButton2>();
+    b->scrollItem = page;
+    b->scrollSnap = snap;
+    buttons.push_back(b);
+  }
+  scene.Step(1.0f / 60);
+  // Each page is as wide as the screen and stands beside the one before it, for good.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(pages[i]->GetComponent<engine::RectTransform>()->rect().width, 540);
+    EXPECT_FLOAT_EQ(pages[i]->localPosition().x, 540.0f * i);
+  }
+  content->SetSizeDelta({3 * 540, 10});
+  EXPECT_FLOAT_EQ(pages[2]->localPosition().x, 1080);
+
+  auto settle = [&] {
+    for (int i = 0; i < 600 && snap->movementNeeded; ++i) scene.Step(1.0f / 60);
+  };
+  auto dotColour = [&](int i) {
+    return row->GetChild(i)->FindChild("Image")->GetComponent<engine::Image>()->color.x;
+  };
+  buttons[2]->OnClick();
+  settle();
+  EXPECT_NEAR(content->anchoredPosition().x, -1080, 0.05f);
+  EXPECT_EQ(snapped, std::vector<int>{2});
+  EXPECT_EQ(snap->curPos, 2);
+  EXPECT_FLOAT_EQ(dotColour(2), 0.5f);
+  EXPECT_FLOAT_EQ(dotColour(0), 0.0f);
+
+  buttons[1]->OnClick();
+  settle();
+  EXPECT_NEAR(content->anchoredPosition().x, -540, 0.05f);
+  EXPECT_EQ(snapped, (std::vector<int>{2, 1}));
+  EXPECT_FLOAT_EQ(dotColour(1), 0.5f);
+  EXPECT_FLOAT_EQ(dotColour(2), 0.0f);
+  engine::Input::Reset();
 }
 
 }  // namespace

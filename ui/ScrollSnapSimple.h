@@ -48,6 +48,8 @@ class ScrollSnapSimple : public engine::Component, public engine::PointerHandler
 
  protected:
   void Awake() override;
+  // Measures the page again: when the view is created, the canvas may not have scaled it yet.
+  void Start() override { step = MeasureStep(); }
   void Update() override;
 
  private:

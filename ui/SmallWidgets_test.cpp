@@ -80,6 +80,16 @@ TEST(ScrollSnapSimpleTest, AReleasedDragSnapsToTheNearestPageHalvesToEven) {
   }
 }
 
+// A view scaled by its canvas after it was made (as the screen's canvas does in its first
+// frame) measures its page in the canvas's units.
+TEST(ScrollSnapSimpleTest, ThePageIsMeasuredAgainOnceTheCanvasHasScaledTheView) {
+  PagedView v;
+  EXPECT_FLOAT_EQ(v.snap->step, 540.0f);
+  v.view->SetLocalScale(engine::Vector3(0.5f, 0.5f, 1));
+  v.scene.Step(kFrame);
+  EXPECT_FLOAT_EQ(v.snap->step, 1080.0f);
+}
+
 TEST(ScrollSnapSimpleTest, AFingerAtTheScreenEdgeTurnsOnePagePerPress) {
   PagedView v;
   v.scene.Step(kFrame);

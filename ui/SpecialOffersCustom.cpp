@@ -7,6 +7,7 @@
 #include "engine/device/UrlOpener.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "ui/TMPLocalizer.h"
 
@@ -52,12 +53,15 @@ void SpecialOffersCustom::CopyCode() {
 }
 
 void SpecialOffersCustom::ShowText(bool copied) {
-  if (!text) return;
-  if (!textColorKnown_) {
-    textColor_ = text->color;
-    textColorKnown_ = true;
+  // The whole button turns, so the label keeps its contrast on it.
+  if (auto* background = codeButton ? codeButton->GetComponent<engine::Image>() : nullptr) {
+    if (!buttonColorKnown_) {
+      buttonColor_ = background->color;
+      buttonColorKnown_ = true;
+    }
+    background->color = copied ? copiedColor : buttonColor_;
   }
-  text->color = copied ? copiedColor : textColor_;
+  if (!text) return;
   if (copied)
     TMPLocalizer::SetKey(text.get(), "copied", "Copied!");
   else if (code.empty())
