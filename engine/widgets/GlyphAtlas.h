@@ -32,7 +32,8 @@ class GlyphAtlas {
   GlyphAtlasPage* Place(int width, int height, const uint8_t* rows, int pitch, Vector4& uv);
 
   // Copies a white picture's coverage into the atlas, its edge texels repeated around it so
-  // that filtering at its border samples as a picture of its own would (clamped).
+  // that filtering at its border samples as a picture of its own would (clamped). For
+  // pictures that live as long as the atlas (the built-in shapes): it is found by address.
   void AddPicture(const UIPicture& picture);
   // Where a picture added above lies: its page and the texture rectangle of the picture's
   // (0, 0)-(1, 1); null for any other picture.
