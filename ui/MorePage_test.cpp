@@ -20,6 +20,7 @@
 #include "engine/device/Settings.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/net/Http.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollRect.h"
@@ -48,6 +49,8 @@ struct OfferPanel {
   SpecialOffersRoot* offers = nullptr;
   SpecialOffersCustom* offer = nullptr;
   engine::Text* codeText = nullptr;
+  engine::Image* codeLook = nullptr;
+  static constexpr engine::Vector4 kAccent{0.08f, 0.71f, 0.94f, 1}, kGreen{0.18f, 0.65f, 0.37f, 1};
   std::vector<std::string> opened;
 
   OfferPanel() {
@@ -62,7 +65,12 @@ struct OfferPanel {
     o->SetActive(false);
     offer = o->AddComponent<SpecialOffersCustom>();
     offer->image = c.scene.CreateNode("Img_Banner", o)->AddComponent<LoadImage>();
-    codeText = c.scene.CreateNode("Txt", o)->AddComponent<engine::Text>();
+    engine::Node* button = c.scene.CreateNode("Btn_Code", o);
+    codeLook = button->AddComponent<engine::Image>();
+    codeLook->color = kAccent;
+    offer->codeButton = button->AddComponent<engine::Button>();
+    offer->copiedColor = kGreen;
+    codeText = c.scene.CreateNode("Txt", button)->AddComponent<engine::Text>();
     offer->text = codeText;
     offers->specialOffers = offer;
     engine::Settings::Set(engine::Settings::kProductionServer, "https://files.shop.example");
@@ -120,7 +128,12 @@ TEST(SpecialOffersTest, APushMessageWithAPromotionShowsItsCodeAndCopyPutsItOnThe
   p.offer->CopyCode();
   EXPECT_EQ(engine::Clipboard::GetText(), "ABC");
   EXPECT_EQ(p.codeText->text, "Copied!");
+  EXPECT_EQ(p.codeLook->color, OfferPanel::kGreen);  // the button says so in green
   EXPECT_TRUE(p.opened.empty());
+  // The next offer shows its code on the button's own colour again.
+  p.offer->Init("", "XYZ");
+  EXPECT_EQ(p.codeText->text, "XYZ");
+  EXPECT_EQ(p.codeLook->color, OfferPanel::kAccent);
   engine::PushMessaging::Reset();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/device/UrlOpener.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "ui/TMPLocalizer.h"
 
@@ -52,12 +53,15 @@ void SpecialOffersCustom::CopyCode() {
 }
 
 void SpecialOffersCustom::ShowText(bool copied) {
-  if (!text) return;
-  if (!textColorKnown_) {
-    textColor_ = text->color;
-    textColorKnown_ = true;
+  // While it says "Copied!" the code button takes the layout's colour for it.
+  if (auto* look = codeButton ? codeButton->GetComponent<engine::Image>() : nullptr) {
+    if (!buttonColorKnown_) {
+      buttonColor_ = look->color;
+      buttonColorKnown_ = true;
+    }
+    look->color = copied ? copiedColor : buttonColor_;
   }
-  text->color = copied ? copiedColor : textColor_;
+  if (!text) return;
   if (copied)
     TMPLocalizer::SetKey(text.get(), "copied", "Copied!");
   else if (code.empty())

@@ -26,8 +26,8 @@ class SpecialOffersCustom : public engine::Component {
   std::string code;
   engine::Ptr<engine::Text> text;
   engine::Ptr<engine::Button> codeButton;  // runs CopyCode
-  // The label's colour while it says the code was copied (set in the layout).
-  engine::Vector4 copiedColor{0.196f, 0.196f, 0.196f, 1};
+  // The code button's colour while it says the code was copied (set in the layout).
+  engine::Vector4 copiedColor{1, 1, 1, 1};
 
   // An empty address shows the default banner; an empty code offers the sale page.
   void Init(const std::string& imgURL, const std::string& promoCode);
@@ -42,8 +42,8 @@ class SpecialOffersCustom : public engine::Component {
 
  private:
   void ShowText(bool copied);
-  engine::Vector4 textColor_;  // the label's own colour, taken the first time it is set
-  bool textColorKnown_ = false;
+  engine::Vector4 buttonColor_;  // the button's own colour, taken the first time it is set
+  bool buttonColorKnown_ = false;
 };
 
 }  // namespace scooter
