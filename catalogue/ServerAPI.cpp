@@ -9,7 +9,6 @@
 #include "assembly/ScooterBuilder.h"
 #include "assets/LoadManager.h"
 #include "catalogue/CatMap.h"
-#include "catalogue/JsonHelper.h"
 #include "catalogue/PartCategories.h"
 #include "catalogue/SaveLoad.h"
 #include "engine/core/Log.h"
@@ -333,6 +332,29 @@ ProductPrice ReadPrice(const engine::JsonNode& price) {
   return pp;
 }
 
+// "prices" as the record serialiser reads an array of records (JsonHelper::getJsonArray),
+// in one walk over each element's members: absent unless an array; an object element by
+// name with strict types (the first of repeated keys), anything else a default price.
+std::optional<std::vector<ProductPrice>> ReadPriceRecords(const engine::JsonNode& list) {
+  if (!list.IsArray()) return std::nullopt;
+  std::vector<ProductPrice> out;
+  out.reserve(list.Size());
+  for (engine::JsonNode element : list.Items()) {
+    ProductPrice& pp = out.emplace_back();
+    FirstSeen first;
+    element.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
+      if (Is(key, "amount") && first(1)) {
+        if (auto d = v.NumberValue()) pp.amount = engine::reflect_detail::ClampTo<float>(*d);
+      } else if (Is(key, "currency_token") && first(2)) {
+        if (auto s = v.StringValue()) pp.currency_token = std::string(*s);
+      } else if (Is(key, "currency_code") && first(4)) {
+        if (auto s = v.StringValue()) pp.currency_code = std::string(*s);
+      }
+    });
+  }
+  return out;
+}
+
 std::shared_ptr<ProductOptionValue> ReadOptionValue(const engine::JsonNode& v) {
   auto value = std::make_shared<ProductOptionValue>();
   FirstSeen first;
@@ -348,7 +370,7 @@ std::shared_ptr<ProductOptionValue> ReadOptionValue(const engine::JsonNode& v) {
     } else if (Is(key, "price") && first(16)) {
       if (CarriesPrice(x)) value->price = ReadPrice(x);
     } else if (Is(key, "prices") && first(32)) {
-      if (CarriesPrice(x)) value->prices = JsonHelper::getJsonArray<ProductPrice>(x);
+      if (CarriesPrice(x)) value->prices = ReadPriceRecords(x);
     }
   });
   return value;

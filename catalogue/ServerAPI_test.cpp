@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/JsonHelper.h"
 #include "catalogue/testdata/TestControllers.h"
 #include "engine/core/LogCapture.h"
 #include "engine/json/JsonNode.h"
@@ -100,6 +101,11 @@ TEST_F(ReaderTest, ColoursFromTheBracketedTextWithCoreColourForWheels) {
        {"Gold"}},
       {R"({"category": 22, "fields": {"Colour": "[ \"Black\", , \"Red\" ]"}})",
        {"Black", "", "Red"}},
+      // Brackets and spaces that run together: each marker goes where a removal leaves one.
+      {R"({"category": 22, "fields": {"Colour": "[[  ] ]"}})", {"["}},
+      {R"({"category": 22, "fields": {"Colour": "[ [ \"A\" ] ]"}})", {"A"}},
+      {R"({"category": 22, "fields": {"Colour": "[ [ ] ]x"}})", {"]x"}},
+      {R"({"category": 22, "fields": {"Colour": "x[  [ y"}})", {"x y"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadOne(c.element)->colors, c.colours) << c.element;
 }
@@ -203,6 +209,32 @@ TEST_F(ReaderTest, PricesAreReadOnlyFromEntriesLongerThanTenCharacters) {
   // A "prices" entry that is not an array cannot be read: prices stay absent.
   auto notArray = valueOf(R"(, "prices": {"amount": 19.5, "currency_code": "AUD"})");
   EXPECT_FALSE(notArray->prices.has_value());
+}
+
+// "prices" is read as the record serialiser reads an array of records: strict types, the
+// first of repeated keys, a default price for an element that is no object.
+TEST_F(ReaderTest, PricesReadAsJsonHelperReadsThem) {
+  const char* lists[] = {
+      R"([{"amount": "19.5", "currency_code": 5, "currency_token": true}])",
+      R"([{"amount": 1, "amount": 2, "currency_code": "A", "currency_code": "B"}])",
+      R"([7, "x", null, {"amount": 1e39}, {"amount": -1e39}])",
+      R"([{"amount": null, "currency_token": "\u20ac"}, [], {"AMOUNT": 3}])",
+      R"([{"currency_token": "$", "amount": 12.25, "currency_code": "AUD"}])",
+  };
+  for (const char* list : lists) {
+    SCOPED_TRACE(list);
+    auto expected = JsonHelper::getJsonArray<ProductPrice>(std::string_view(list));
+    ASSERT_TRUE(expected);
+    auto p = ReadOne(std::string(R"({"options": [{"values": [{"prices": )") + list + "}]}]}");
+    const auto& got = p->options.at(0)->values.at(0)->prices;
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->size(), expected->size());
+    for (size_t i = 0; i < got->size(); ++i) {
+      EXPECT_EQ((*got)[i].amount, (*expected)[i].amount) << i;
+      EXPECT_EQ((*got)[i].currency_code, (*expected)[i].currency_code) << i;
+      EXPECT_EQ((*got)[i].currency_token, (*expected)[i].currency_token) << i;
+    }
+  }
 }
 
 TEST_F(ReaderTest, TheTenCharacterRuleCountsTheEntrysCompactJsonText) {
