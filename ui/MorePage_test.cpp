@@ -42,6 +42,8 @@
 namespace scooter {
 namespace {
 
+const engine::Vector4 kAccent{0.08f, 0.71f, 0.94f, 1}, kGreen{0.18f, 0.65f, 0.37f, 1};
+
 // The offers panel as the More page lays it out, over the configurator's controllers.
 struct OfferPanel {
   testing::TestControllers c;
@@ -49,8 +51,7 @@ struct OfferPanel {
   SpecialOffersRoot* offers = nullptr;
   SpecialOffersCustom* offer = nullptr;
   engine::Text* codeText = nullptr;
-  engine::Image* codeLook = nullptr;
-  static constexpr engine::Vector4 kAccent{0.08f, 0.71f, 0.94f, 1}, kGreen{0.18f, 0.65f, 0.37f, 1};
+  engine::Image* codeImage = nullptr;
   std::vector<std::string> opened;
 
   OfferPanel() {
@@ -66,8 +67,8 @@ struct OfferPanel {
     offer = o->AddComponent<SpecialOffersCustom>();
     offer->image = c.scene.CreateNode("Img_Banner", o)->AddComponent<LoadImage>();
     engine::Node* button = c.scene.CreateNode("Btn_Code", o);
-    codeLook = button->AddComponent<engine::Image>();
-    codeLook->color = kAccent;
+    codeImage = button->AddComponent<engine::Image>();
+    codeImage->color = kAccent;
     offer->codeButton = button->AddComponent<engine::Button>();
     offer->copiedColor = kGreen;
     codeText = c.scene.CreateNode("Txt", button)->AddComponent<engine::Text>();
@@ -128,12 +129,12 @@ TEST(SpecialOffersTest, APushMessageWithAPromotionShowsItsCodeAndCopyPutsItOnThe
   p.offer->CopyCode();
   EXPECT_EQ(engine::Clipboard::GetText(), "ABC");
   EXPECT_EQ(p.codeText->text, "Copied!");
-  EXPECT_EQ(p.codeLook->color, OfferPanel::kGreen);  // the button says so in green
+  EXPECT_EQ(p.codeImage->color, kGreen);  // the button turns, not only its label
   EXPECT_TRUE(p.opened.empty());
   // The next offer shows its code on the button's own colour again.
   p.offer->Init("", "XYZ");
   EXPECT_EQ(p.codeText->text, "XYZ");
-  EXPECT_EQ(p.codeLook->color, OfferPanel::kAccent);
+  EXPECT_EQ(p.codeImage->color, kAccent);
   engine::PushMessaging::Reset();
 }
 

@@ -53,13 +53,13 @@ void SpecialOffersCustom::CopyCode() {
 }
 
 void SpecialOffersCustom::ShowText(bool copied) {
-  // While it says "Copied!" the code button takes the layout's colour for it.
-  if (auto* look = codeButton ? codeButton->GetComponent<engine::Image>() : nullptr) {
+  // The whole button turns, so the label keeps its contrast on it.
+  if (auto* background = codeButton ? codeButton->GetComponent<engine::Image>() : nullptr) {
     if (!buttonColorKnown_) {
-      buttonColor_ = look->color;
+      buttonColor_ = background->color;
       buttonColorKnown_ = true;
     }
-    look->color = copied ? copiedColor : buttonColor_;
+    background->color = copied ? copiedColor : buttonColor_;
   }
   if (!text) return;
   if (copied)

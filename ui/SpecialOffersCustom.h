@@ -26,8 +26,8 @@ class SpecialOffersCustom : public engine::Component {
   std::string code;
   engine::Ptr<engine::Text> text;
   engine::Ptr<engine::Button> codeButton;  // runs CopyCode
-  // The code button's colour while it says the code was copied (set in the layout).
-  engine::Vector4 copiedColor{1, 1, 1, 1};
+  // The code button's colour while its label says the code was copied (set in the layout).
+  engine::Vector4 copiedColor{0.196f, 0.196f, 0.196f, 1};
 
   // An empty address shows the default banner; an empty code offers the sale page.
   void Init(const std::string& imgURL, const std::string& promoCode);
