@@ -11,6 +11,7 @@
 #include "ui/LibraryPanel.h"
 #include "ui/LoginSaveOfferContentSwitch.h"
 #include "ui/SavePanel.h"
+#include "ui/ShownMarker.h"
 #include "ui/UIManager.h"
 
 namespace scooter {
@@ -27,6 +28,7 @@ void BuildListTypes::Register() {
   TypeRegistry::RegisterComponent<BtnSave>();
   TypeRegistry::RegisterComponent<BtnLoad>();
   TypeRegistry::RegisterComponent<LoginSaveOfferContentSwitch>();
+  TypeRegistry::RegisterComponent<ShownMarker>();
 
   MethodRegistry::Add<BtnLoadConfuration>("OnClick", &BtnLoadConfuration::OnClick);
   MethodRegistry::Add<BtnLoadConfuration>("DeleteConfig", &BtnLoadConfuration::DeleteConfig);
