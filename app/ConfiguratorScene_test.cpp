@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/widgets/RectTransform.h"
+#include "ui/LibraryPanel.h"
 #include "ui/RotateLoadingBar.h"
 #include "ui/UIManager.h"
 #include "view/ARManager.h"
@@ -43,6 +44,11 @@ TEST(ConfiguratorSceneTest, HoldsTheControllersTheCameraAndTheLight) {
   EXPECT_EQ(s.api->loggenInBoolVal, s.loggenInBoolVal);
   EXPECT_EQ(s.builder->partsChanged, s.products->partsChanges);
   EXPECT_NE(scene.Find("Canvas/Panel_Msg/Card/Txt_Msg"), nullptr);
+  // The library's builder fills the Library page's panel.
+  engine::Node* library = scene.Find("Canvas/BottomSheet/Pages/Page_Library");
+  ASSERT_NE(library, nullptr);
+  ASSERT_NE(library->GetComponent<LibraryPanel>(), nullptr);
+  EXPECT_EQ(s.ui->libraryPanel.get(), library->GetComponent<LibraryPanel>());
   scene.Step(1.0f / 60);
   EXPECT_EQ(scene.Find("ObjParent"), s.builder->objParent.get());  // the build root
   EXPECT_EQ(s.ar->movableObject, s.builder->objParent);            // AR moves it

@@ -14,8 +14,10 @@
 // Reads the content catalogue and the generated models and bundles of build/content.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,13 +29,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
+#include "engine/device/Files.h"
 #include "engine/device/Settings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/widgets/WidgetRenderer.h"
@@ -63,13 +68,20 @@ size_t SceneTriangles(Scene& scene) {
   return n;
 }
 
+// One data folder per process: two runs at once must not empty each other's.
+const fs::path& DataFolder() {
+  static const fs::path data =
+      fs::temp_directory_path() / ("screen_bench_data_" + std::to_string(getpid()));
+  return data;
+}
+
 // The configurator's scene, stepped until it has loaded (at most 10 s of frames).
 struct Screen {
   Scene scene;
   WidgetRenderer widgets;
   bool ok = false;
   explicit Screen(Window& window, bool withWidgets) {
-    static const fs::path data = fs::temp_directory_path() / "screen_bench_data";
+    const fs::path& data = DataFolder();
     fs::remove_all(data);
     Application::SetPersistentDataPath(data.string());
     Application::SetDataPath(CONTENT_DIR);
@@ -92,13 +104,28 @@ struct Screen {
   }
 };
 
-void RunFrames(benchmark::State& state, Window& window, Scene& scene, size_t triangles) {
+// With SCREEN_BENCH_PICTURES=DIR each side's last frame is written there, to see that the
+// sides draw what they claim.
+void RunFrames(benchmark::State& state, Window& window, Scene& scene, size_t triangles,
+               const std::string& side) {
+  // Unmeasured frames first: what the first frames of a view do once (glyphs rasterised and
+  // uploaded, shaders made) is no part of a frame's cost.
+  for (int i = 0; i < 30; ++i) {
+    window.PumpEvents();
+    scene.Step(kDt);
+    window.Present();
+  }
   for (auto _ : state) {
     window.PumpEvents();
     scene.Step(kDt);
     window.Present();
   }
   state.counters["triangles"] = static_cast<double>(triangles);
+  if (const char* dir = std::getenv("SCREEN_BENCH_PICTURES"); dir && RenderTarget::screen()) {
+    std::string path = std::string(dir) + "/" + side + "_" + std::to_string(state.range(0)) + "x" +
+                       std::to_string(state.range(1)) + ".png";
+    Files::WriteAllBytes(path, ImageCodec::EncodePNG(RenderTarget::screen()->ReadPixels()));
+  }
 }
 
 void BM_Screen(benchmark::State& state, bool withWidgets) {
@@ -108,7 +135,8 @@ void BM_Screen(benchmark::State& state, bool withWidgets) {
   {
     Screen screen(*window, withWidgets);
     if (!screen.ok) return state.SkipWithError("the configurator's scene did not load as built");
-    RunFrames(state, *window, screen.scene, SceneTriangles(screen.scene));
+    RunFrames(state, *window, screen.scene, SceneTriangles(screen.scene),
+              withWidgets ? "full" : "without_widgets");
     if (withWidgets) {
       state.counters["ui_quads"] = screen.widgets.lastQuadCount();
       state.counters["ui_draws"] = screen.widgets.lastDrawCalls();
@@ -117,37 +145,96 @@ void BM_Screen(benchmark::State& state, bool withWidgets) {
   Input::Reset();
 }
 
-// Spheres and a light, as many triangles as the configurator's build shows.
+// What the configurator's view draws, kept apart from its scene: each shown mesh with its
+// materials, world pose and layer, the main camera and the light.
+struct DrawnBuild {
+  struct Part {
+    std::shared_ptr<Mesh> mesh;
+    std::vector<std::shared_ptr<Material>> materials;
+    Vector3 position, scale;
+    Quaternion rotation;
+    int layer = 0;
+  };
+  std::vector<Part> parts;
+  Vector3 cameraPosition;
+  Quaternion cameraRotation, lightRotation;
+  float fieldOfView = 60, nearClip = 0.3f, farClip = 1000;
+  Rect viewport{0, 0, 1, 1};
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  Color background, lightColor;
+  unsigned cullingMask = 0;
+  float lightIntensity = 1;
+  bool ok = false;
+
+  explicit DrawnBuild(Window& window) {
+    Screen screen(window, false);
+    Camera* main = Camera::main();
+    std::vector<Light*> lights = Light::All();
+    if (!screen.ok || !main || lights.empty()) return;
+    for (MeshRenderer* r : MeshRenderer::All()) {
+      auto* f = r->node()->GetComponent<MeshFilter>();
+      if (!f || !f->mesh) continue;
+      Node* n = r->node();
+      parts.push_back(
+          {f->mesh, r->sharedMaterials, n->position(), n->lossyScale(), n->rotation(), n->layer()});
+    }
+    cameraPosition = main->node()->position();
+    cameraRotation = main->node()->rotation();
+    fieldOfView = main->fieldOfView;
+    nearClip = main->nearClipPlane;
+    farClip = main->farClipPlane;
+    viewport = main->rect;
+    clearFlags = main->clearFlags;
+    background = main->backgroundColor;
+    cullingMask = main->cullingMask;
+    lightRotation = lights.front()->node()->rotation();
+    lightColor = lights.front()->color;
+    lightIntensity = lights.front()->intensity;
+    ok = true;
+  }
+};
+
+// The bare renderer drawing the same triangles as the configurator's view: the build's own
+// meshes and materials where the build has them, seen by the same camera under the same
+// light, in a scene that holds nothing else.
 void BM_BareRenderer(benchmark::State& state) {
   Log::SetEcho(false);
   auto window = MakeWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!window) return state.SkipWithError("no headless GL context");
-  static size_t wanted = 0;  // the configurator's count, found once
-  if (!wanted) {
-    Screen probe(*window, false);
-    if (!probe.ok) return state.SkipWithError("the configurator's scene did not load as built");
-    wanted = SceneTriangles(probe.scene);
-  }
+  DrawnBuild build(*window);
+  if (!build.ok) return state.SkipWithError("the configurator's scene did not load as built");
   {
     Scene scene;
-    auto sphere = Primitives::Sphere(0.1f, 32, 16);
-    auto material = Material::Create("Standard");
     size_t triangles = 0;
-    for (int i = 0; triangles < wanted; ++i) {
-      Node* n = scene.CreateNode("Ball");
-      n->SetPosition({(i % 8 - 4) * 0.12f, 0.2f + (i / 8 % 8) * 0.12f, (i / 64) * 0.12f});
-      n->AddComponent<MeshFilter>()->mesh = sphere;
-      n->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
-      triangles += sphere->triangleCount();
+    for (const DrawnBuild::Part& p : build.parts) {
+      Node* n = scene.CreateNode("Part");
+      n->SetPosition(p.position);
+      n->SetRotation(p.rotation);
+      n->SetLocalScale(p.scale);
+      n->SetLayer(p.layer);
+      n->AddComponent<MeshFilter>()->mesh = p.mesh;
+      n->AddComponent<MeshRenderer>()->sharedMaterials = p.materials;
+      triangles += p.mesh->triangleCount();
     }
-    scene.CreateNode("Light")->AddComponent<Light>();
+    Node* l = scene.CreateNode("Light");
+    l->SetRotation(build.lightRotation);
+    Light* light = l->AddComponent<Light>();
+    light->color = build.lightColor;
+    light->intensity = build.lightIntensity;
     Node* c = scene.CreateNode("Camera");
-    c->SetPosition({1.7f, 1.3f, -1.7f});
-    c->LookAt({0, 0.45f, 0});
-    c->AddComponent<Camera>()->fieldOfView = 45;
+    c->SetPosition(build.cameraPosition);
+    c->SetRotation(build.cameraRotation);
+    Camera* camera = c->AddComponent<Camera>();
+    camera->fieldOfView = build.fieldOfView;
+    camera->nearClipPlane = build.nearClip;
+    camera->farClipPlane = build.farClip;
+    camera->rect = build.viewport;
+    camera->clearFlags = build.clearFlags;
+    camera->backgroundColor = build.background;
+    camera->cullingMask = build.cullingMask;
     Renderer& renderer = window->renderer();
     scene.SetRenderHook([&renderer, &scene] { renderer.RenderFrame(scene); });
-    RunFrames(state, *window, scene, triangles);
+    RunFrames(state, *window, scene, triangles, "bare");
   }
   Input::Reset();
 }
@@ -179,5 +266,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(DataFolder(), ec);
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "engine/widgets/GlyphAtlas.h"
+
 namespace engine {
 
 namespace {
@@ -40,7 +42,10 @@ std::shared_ptr<UIPicture> BuiltinPictures::Get(const std::string& name) {
     pic = RoundedSquare(64, 24);
   else if (name == "circle")
     pic = RoundedSquare(64, 32);
-  if (pic) made[name] = pic;
+  if (pic) {
+    made[name] = pic;
+    GlyphAtlas::Instance().AddPicture(*pic);
+  }
   return pic;
 }
 

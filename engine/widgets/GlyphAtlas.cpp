@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/widgets/UIPicture.h"
+
 namespace engine {
 
 GlyphAtlas& GlyphAtlas::Instance() {
@@ -45,6 +47,31 @@ GlyphAtlasPage* GlyphAtlas::Place(int width, int height, const uint8_t* rows, in
   ++page->version;
   uv = Vector4(float(x) / S, float(y) / S, float(x + width) / S, float(y + height) / S);
   return page;
+}
+
+void GlyphAtlas::AddPicture(const UIPicture& picture) {
+  // Keyed as the drawing step names pictures: by their Object.
+  const void* key = static_cast<const Object*>(&picture);
+  if (pictures_.count(key)) return;
+  const int w = picture.width(), h = picture.height();
+  const int S = GlyphAtlasPage::kSize;
+  if (w <= 0 || h <= 0 || w + 2 > S - 2 || h + 2 > S - 2) return;
+  // Alpha of the picture (rows bottom up) into a top-down bitmap one texel larger all round.
+  const int W = w + 2, H = h + 2;
+  std::vector<uint8_t> rows(static_cast<size_t>(W) * H);
+  for (int r = 0; r < H; ++r) {
+    int y = std::clamp(h - r, 0, h - 1);  // bitmap row r (top down) is picture row y
+    for (int c = 0; c < W; ++c) {
+      int x = std::clamp(c - 1, 0, w - 1);
+      rows[static_cast<size_t>(r) * W + c] =
+          picture.pixels()[(static_cast<size_t>(y) * w + x) * 4 + 3];
+    }
+  }
+  Vector4 uv;
+  GlyphAtlasPage* page = Place(W, H, rows.data(), W, uv);
+  // The inner rectangle: the picture itself, without the repeated edge.
+  const float t = 1.0f / S;
+  pictures_[key] = {page, Vector4(uv.x + t, uv.y + t, uv.z - t, uv.w - t)};
 }
 
 }  // namespace engine

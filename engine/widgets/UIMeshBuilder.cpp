@@ -59,9 +59,19 @@ Vector2 UIMeshBuilder::SnapOffset(Vector2 local) const {
   return d / s;
 }
 
-void UIMeshBuilder::AddQuad(const Vector2 corners[4], const Vector4& uv, const Vector4& color,
-                            UITextureKind kind, const void* texture) {
+void UIMeshBuilder::AddQuad(const Vector2 corners[4], const Vector4& pictureUV,
+                            const Vector4& color, UITextureKind kind, const void* texture) {
   if (color.w <= 0) return;
+  Vector4 uv = pictureUV;
+  if (kind == UITextureKind::Picture) {
+    // The toolkit's own shapes are drawn from the glyph atlas, in one batch with the text.
+    if (const auto* slot = GlyphAtlas::Instance().FindPicture(texture)) {
+      Vector2 lo(slot->uv.x, slot->uv.y), size(slot->uv.z - slot->uv.x, slot->uv.w - slot->uv.y);
+      uv = Vector4(lo + Vector2(uv.x, uv.y) * size, lo + Vector2(uv.z, uv.w) * size);
+      kind = UITextureKind::GlyphAtlas;
+      texture = slot->page;
+    }
+  }
   Vector2 p[4];
   Vector2 lo(1e30f), hi(-1e30f);
   for (int i = 0; i < 4; ++i) {

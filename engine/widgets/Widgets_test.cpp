@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/text/TextEncoding.h"
+#include "engine/widgets/BuiltinPictures.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/ContentSizeFitter.h"
 #include "engine/widgets/EventSystem.h"
@@ -23,11 +24,13 @@
 #include "engine/widgets/PointerHandler.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollRect.h"
+#include "engine/widgets/Sprite.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/TextGenerator.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/ToggleGroup.h"
 #include "engine/widgets/UIMeshBuilder.h"
+#include "engine/widgets/UIPicture.h"
 #include "engine/widgets/VerticalLayoutGroup.h"
 #include "engine/widgets/WrapAroundList.h"
 
@@ -469,6 +472,55 @@ TEST_F(WidgetTest, SolidShapesAndTextShareBatchesAndHiddenNodesDrawNothing) {
   UIDrawList none;
   UIMeshBuilder(none).BuildAll();
   EXPECT_EQ(none.quadCount(), 0);
+}
+
+// The toolkit's own shapes are drawn from the atlas page the glyphs are on: a list of pill
+// buttons with labels is one batch, and the atlas holds each shape's coverage the right way
+// up with its edge repeated around it, so it filters as the picture on its own would.
+TEST_F(WidgetTest, TheToolkitsShapesBatchWithTextAndKeepTheirCoverage) {
+  // A picture unlike itself upside down or mirrored: coverage 10 * x + 100 * y. It lives as
+  // long as the atlas, as the shapes the atlas keeps must.
+  static UIPicture shape(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) shape.pixels()[(y * 3 + x) * 4 + 3] = 10 * x + 100 * y;
+  GlyphAtlas::Instance().AddPicture(shape);
+  const auto* slot = GlyphAtlas::Instance().FindPicture(static_cast<const Object*>(&shape));
+  ASSERT_NE(slot, nullptr);
+  const int S = GlyphAtlasPage::kSize;
+  const int x0 = static_cast<int>(std::lround(slot->uv.x * S));
+  const int y0 = static_cast<int>(std::lround(slot->uv.y * S));
+  EXPECT_EQ(static_cast<int>(std::lround(slot->uv.z * S)) - x0, 3);
+  EXPECT_EQ(static_cast<int>(std::lround(slot->uv.w * S)) - y0, 2);
+  for (int y = -1; y <= 2; ++y)
+    for (int x = -1; x <= 3; ++x)
+      EXPECT_EQ(slot->page->pixels[static_cast<size_t>(y0 + y) * S + x0 + x],
+                10 * std::clamp(x, 0, 2) + 100 * std::clamp(y, 0, 1))
+          << "texel " << x << ", " << y;
+
+  auto circle = BuiltinPictures::Get("circle");
+  ASSERT_NE(circle, nullptr);
+  const auto* circleSlot =
+      GlyphAtlas::Instance().FindPicture(static_cast<const Object*>(circle.get()));
+  ASSERT_NE(circleSlot, nullptr);
+  auto pill = std::make_shared<Sprite>();
+  pill->picture = "builtin:circle";
+  pill->border = Vector4(32, 32, 32, 32);
+  auto* list = Widget("List", canvas, {600, 800});
+  for (int i = 0; i < 6; ++i) {
+    auto* button = Widget("Button", list->node(), {500, 100});
+    button->SetAnchoredPosition({0, 300.0f - i * 120});
+    auto* image = button->node()->AddComponent<Image>();
+    image->sprite = pill;
+    image->type = Image::Type::Sliced;
+    Widget("Label", button->node(), {400, 80})->node()->AddComponent<Text>()->text =
+        "Button " + std::to_string(i);
+  }
+  Layout();
+  UIDrawList drawn;
+  UIMeshBuilder(drawn).BuildAll();
+  ASSERT_EQ(drawn.batches.size(), 1u);
+  EXPECT_EQ(drawn.batches[0].kind, UITextureKind::GlyphAtlas);
+  EXPECT_EQ(drawn.batches[0].texture, circleSlot->page);
 }
 
 TEST_F(WidgetTest, WrapAroundListMovesItemsToTheOtherEnd) {
