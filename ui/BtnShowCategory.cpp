@@ -7,6 +7,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
+#include "ui/TMPLocalizer.h"
 #include "ui/UIManager.h"
 
 namespace scooter {
@@ -54,7 +55,8 @@ void BtnShowCategory::SetActive(bool active) {
 }
 
 void BtnShowCategory::SetName(const std::string& t) {
-  if (categoryName) categoryName->SetText(t);
+  // In the shopper's language when the table knows the category's word.
+  TMPLocalizer::SetKey(categoryName.get(), "cat_" + TMPLocalizer::WordKey(t), t);
 }
 
 }  // namespace scooter

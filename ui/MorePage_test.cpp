@@ -131,6 +131,10 @@ TEST(SpecialOffersTest, APushMessageWithAPromotionShowsItsCodeAndCopyPutsItOnThe
   EXPECT_EQ(p.codeText->text, "Copied!");
   EXPECT_EQ(p.codeImage->color, kGreen);  // the button turns, not only its label
   EXPECT_TRUE(p.opened.empty());
+  // The next offer shows its code on the button's own colour again.
+  p.offer->Init("", "XYZ");
+  EXPECT_EQ(p.codeText->text, "XYZ");
+  EXPECT_EQ(p.codeImage->color, kAccent);
   engine::PushMessaging::Reset();
 }
 

@@ -401,11 +401,7 @@ void UIManager::GanerateCategories() {
 
     engine::Node* tab = CopyBeside(*tabTemplate);
     auto* tabButton = tab->GetComponent<BtnShowCategory>();
-    if (tabButton) {
-      const std::string name = GetCategoryFormatedName(category->name);
-      TMPLocalizer::SetKey(tabButton->categoryName.get(), "cat_" + TMPLocalizer::WordKey(name),
-                           name);
-    }
+    if (tabButton) tabButton->SetName(GetCategoryFormatedName(category->name));
 
     engine::Node* panel = CopyBeside(*panelTemplate);
     if (auto* rect = panel->GetComponent<engine::RectTransform>()) {
