@@ -96,7 +96,7 @@ class GuardedHttpServer::GuardedStream : public httplib::Stream {
       if (left.count() <= 0) return false;
       int r = PollFor(sock_, POLLIN, std::min(left, slice));
       if (r != 0) return r > 0;
-      if (yieldToWaiting && server_.OthersWait()) return false;
+      if (yieldToWaiting && server_.MakeWay()) return false;
     }
     return false;
   }
@@ -202,9 +202,9 @@ bool GuardedHttpServer::SetListenBacklog(int backlog) {
   return sock != INVALID_SOCKET && ::listen(sock, backlog) == 0;
 }
 
-bool GuardedHttpServer::OthersWait() const {
+bool GuardedHttpServer::MakeWay() {
   ConnectionQueue* queue = queue_;
-  return queue && queue->waiting() > 0;
+  return queue && queue->ClaimWaiting();
 }
 
 void GuardedHttpServer::RequestRead() {
@@ -254,7 +254,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
       bool closed = false;
       // With connections waiting for a worker this answer is the connection's last, so the
       // workers take turns over every client instead of serving a few for long.
-      ok = process_request(stream, left == 1 || OthersWait(), closed, {});
+      ok = process_request(stream, left == 1 || MakeWay(), closed, {});
       stream.EndRequest();
       if (!ok || closed) break;
     }

@@ -58,7 +58,8 @@ class GuardedHttpServer : public httplib::Server {
   static thread_local GuardedStream* current_;  // the connection this worker serves
 
   bool process_and_close_socket(socket_t sock) override;
-  bool OthersWait() const;  // connections accepted and waiting for a worker
+  // True when this worker should end its connection for one waiting for a worker.
+  bool MakeWay();
 
   // Slow requests per client address.
   bool AddressIsFull(const std::string& address);
