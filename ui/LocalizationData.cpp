@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/SerializationHelper.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/device/Files.h"
@@ -10,19 +11,6 @@
 #include "engine/scenefile/Resources.h"
 
 namespace scooter {
-
-namespace {
-// The exchange format: "locales" first, then "translations".
-struct Table {
-  std::vector<LanguageCode> locales;
-  std::vector<WordVariants> translations;
-  template <class V>
-  void Fields(V& v) {
-    v("locales", locales);
-    v("translations", translations);
-  }
-};
-}  // namespace
 
 void LocalizationData::Fields(engine::FieldVisitor& v) {
   v("locales", locales);
@@ -60,7 +48,7 @@ std::string LocalizationData::GetText(LanguageCode l, const std::string& k) {
 
 bool LocalizationData::LoadFromJSON() {
   auto text = engine::Resources::LoadText(std::string("json/") + DATA_ASSET_NAME);
-  Table table;
+  SerializationHelper table;
   if (!text || !engine::RecordJson::Read(*text, table)) {
     engine::Log::Warning("Localization: no readable table at json/localization");
     return false;
@@ -72,7 +60,7 @@ bool LocalizationData::LoadFromJSON() {
 }
 
 bool LocalizationData::SaveToJSON() const {
-  Table table{locales, translations};
+  SerializationHelper table{locales, translations};
   std::string path = engine::Files::Combine(engine::Application::dataPath(),
                                             std::string("json/") + DATA_ASSET_NAME + ".json");
   return engine::Files::WriteAllBytes(path, engine::RecordJson::Write(table) + "\n");

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/device/Files.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/text/TextEncoding.h"
 #include "engine/widgets/Font.h"
 #include "engine/widgets/GlyphAtlas.h"
@@ -115,6 +118,21 @@ engine::PixelBuffer PaintCanvas::ToPixels() const {
       o[2] = uint8_t(std::lround(std::clamp(p.b, 0.0f, 1.0f) * 255));
     }
   return out;
+}
+
+int PaintCanvas::WriteJpeg(const engine::PixelBuffer& picture, const std::string& out,
+                           const char* tool, const char* what) {
+  if (picture.empty()) {
+    std::fprintf(stderr, "%s: the DejaVu fonts are not installed\n", tool);
+    return 1;
+  }
+  auto jpeg = engine::ImageCodec::EncodeJPG(picture, 90);
+  if (jpeg.empty() || !engine::Files::WriteAllBytes(out, std::string(jpeg.begin(), jpeg.end()))) {
+    std::fprintf(stderr, "%s: cannot write %s\n", tool, out.c_str());
+    return 1;
+  }
+  std::printf("%s: %dx%d %s in %s\n", tool, picture.width, picture.height, what, out.c_str());
+  return 0;
 }
 
 }  // namespace scooter::content

@@ -44,6 +44,12 @@ class PaintCanvas {
   // The picture as the renderer's buffers hold it (rows bottom-up).
   engine::PixelBuffer ToPixels() const;
 
+  // The painting tools' last step: `picture` as a JPEG in `out`, said on standard output as
+  // "TOOL: WxH WHAT in OUT"; an empty picture means the house fonts are missing. The exit
+  // status for the tool's main.
+  static int WriteJpeg(const engine::PixelBuffer& picture, const std::string& out, const char* tool,
+                       const char* what);
+
  private:
   int w_, h_;
   std::vector<Rgb> px_;

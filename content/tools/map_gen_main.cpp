@@ -4,8 +4,7 @@
 #include <string>
 
 #include "content/tools/MapPainter.h"
-#include "engine/device/Files.h"
-#include "engine/render/ImageCodec.h"
+#include "content/tools/PaintCanvas.h"
 
 int main(int argc, char** argv) {
   std::string out;
@@ -38,16 +37,6 @@ int main(int argc, char** argv) {
                  "[--name T] [--seed N]\n");
     return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
   }
-  auto picture = scooter::content::MapPainter::Paint(width, height, place);
-  if (picture.empty()) {
-    std::fprintf(stderr, "map-gen: the DejaVu fonts are not installed\n");
-    return 1;
-  }
-  auto jpeg = engine::ImageCodec::EncodeJPG(picture, 90);
-  if (jpeg.empty() || !engine::Files::WriteAllBytes(out, std::string(jpeg.begin(), jpeg.end()))) {
-    std::fprintf(stderr, "map-gen: cannot write %s\n", out.c_str());
-    return 1;
-  }
-  std::printf("map-gen: %dx%d map in %s\n", width, height, out.c_str());
-  return 0;
+  return scooter::content::PaintCanvas::WriteJpeg(
+      scooter::content::MapPainter::Paint(width, height, place), out, "map-gen", "map");
 }
