@@ -49,26 +49,50 @@ using engine::Log;
 
 namespace {
 
-void RemoveAll(std::string& s, std::string_view what) {
-  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at))
-    s.erase(at, what.size());
+// Removes every `what` from the first `n` characters of `s`, left to right, each search
+// going on after the piece it removed; returns the new length.
+size_t RemoveAll(char* s, size_t n, std::string_view what) {
+  const std::string_view text(s, n);
+  size_t kept = 0, from = 0;
+  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, from)) {
+    std::memmove(s + kept, s + from, at - from);  // only what was searched already moves
+    kept += at - from;
+    from = at + what.size();
+  }
+  std::memmove(s + kept, s + from, n - from);
+  return kept + n - from;
 }
 
 // "[ \"Black\", \"Blue\" ]" -> Black, Blue. Empty pieces are kept.
-std::vector<std::string> ParseColours(std::string text) {
+std::vector<std::string> ParseColours(std::string_view colourText) {
   std::vector<std::string> out;
-  if (text.empty()) return out;
-  RemoveAll(text, ServerAPI::openSquareBracketsSpace);
-  RemoveAll(text, ServerAPI::spaceClosedSquareBracket);
-  RemoveAll(text, "\"");
-  const std::string& sep = ServerAPI::colorSeparator.front();
+  if (colourText.empty()) return out;
+  thread_local std::string text;  // kept from product to product: no allocation for each
+  text.assign(colourText);
+  size_t n = RemoveAll(text.data(), text.size(), ServerAPI::openSquareBracketsSpace);
+  n = RemoveAll(text.data(), n, ServerAPI::spaceClosedSquareBracket);
+  n = RemoveAll(text.data(), n, "\"");
+  const std::string_view rest(text.data(), n);
+  const std::string_view sep = ServerAPI::colorSeparator.front();
+  size_t pieces = 1;
+  for (size_t at = rest.find(sep); at != std::string_view::npos;
+       at = rest.find(sep, at + sep.size()))
+    ++pieces;
+  out.reserve(pieces);
   size_t start = 0;
-  for (size_t at = text.find(sep); at != std::string::npos; at = text.find(sep, start)) {
-    out.push_back(text.substr(start, at - start));
+  for (size_t at = rest.find(sep); at != std::string_view::npos; at = rest.find(sep, start)) {
+    out.emplace_back(rest.substr(start, at - start));
     start = at + sep.size();
   }
-  out.push_back(text.substr(start));
+  out.emplace_back(rest.substr(start));
   return out;
+}
+
+// A value's lenient text, viewed in place when it is a string.
+std::string_view TextOf(const engine::JsonNode& v, std::string& storage) {
+  if (auto s = v.StringValue()) return *s;
+  storage = v.AsString();
+  return storage;
 }
 
 int ParseDecimal(std::string_view text) {
@@ -300,176 +324,138 @@ void ServerAPI::MakeLocalAutosave() {
 
 // --- the catalogue reader
 
-// Each element is read in one pass over its members; the first of repeated keys counts, as a
-// lookup by name would find it.
+// Each element's wanted members are found in one walk; the first of repeated keys counts, as
+// a lookup by name would find it.
 namespace {
-// Key comparison with the literal's length known here, so it compiles to a few loads.
-template <size_t N>
-bool Is(std::string_view key, const char (&literal)[N]) {
-  return key.size() == N - 1 && std::memcmp(key.data(), literal, N - 1) == 0;
-}
-
-struct FirstSeen {
-  unsigned bits = 0;
-  bool operator()(unsigned bit) {
-    if (bits & bit) return false;
-    bits |= bit;
-    return true;
-  }
-};
-
 ProductPrice ReadPrice(const engine::JsonNode& price) {
   ProductPrice pp;
-  FirstSeen first;
-  price.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
-    if (Is(key, "amount") && first(1))
-      pp.amount = v.AsFloat();
-    else if (Is(key, "currency_code") && first(2))
-      pp.currency_code = v.AsString();
-    else if (Is(key, "currency_token") && first(4))
-      pp.currency_token = v.AsString();
-  });
+  engine::JsonNode amount, code, token;
+  price.FindMembers({{"amount", &amount}, {"currency_code", &code}, {"currency_token", &token}});
+  pp.amount = amount.AsFloat();
+  pp.currency_code = code.AsString();
+  pp.currency_token = token.AsString();
   return pp;
 }
 
-// "prices" as the record serialiser reads an array of records (JsonHelper::getJsonArray),
-// in one walk over each element's members: absent unless an array; an object element by
-// name with strict types (the first of repeated keys), anything else a default price.
+// "prices" as the record serialiser reads an array of records (JsonHelper::getJsonArray):
+// absent unless an array; an object element by name with strict types (the first of
+// repeated keys), anything else a default price.
 std::optional<std::vector<ProductPrice>> ReadPriceRecords(const engine::JsonNode& list) {
   if (!list.IsArray()) return std::nullopt;
   std::vector<ProductPrice> out;
   out.reserve(list.Size());
-  for (engine::JsonNode element : list.Items()) {
+  list.ForEachItem([&](const engine::JsonNode& element) {
     ProductPrice& pp = out.emplace_back();
-    FirstSeen first;
-    element.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
-      if (Is(key, "amount") && first(1)) {
-        if (auto d = v.NumberValue()) pp.amount = engine::reflect_detail::ClampTo<float>(*d);
-      } else if (Is(key, "currency_token") && first(2)) {
-        if (auto s = v.StringValue()) pp.currency_token = std::string(*s);
-      } else if (Is(key, "currency_code") && first(4)) {
-        if (auto s = v.StringValue()) pp.currency_code = std::string(*s);
-      }
-    });
-  }
+    engine::JsonNode amount, token, code;
+    element.FindMembers(
+        {{"amount", &amount}, {"currency_token", &token}, {"currency_code", &code}});
+    if (auto d = amount.NumberValue()) pp.amount = engine::reflect_detail::ClampTo<float>(*d);
+    if (auto t = token.StringValue()) pp.currency_token = std::string(*t);
+    if (auto c = code.StringValue()) pp.currency_code = std::string(*c);
+  });
   return out;
 }
 
 std::shared_ptr<ProductOptionValue> ReadOptionValue(const engine::JsonNode& v) {
   auto value = std::make_shared<ProductOptionValue>();
-  FirstSeen first;
-  v.ForEachMember([&](std::string_view key, const engine::JsonNode& x) {
-    if (Is(key, "id") && first(1)) {
-      value->id = x.AsInt();
-    } else if (Is(key, "name") && first(2)) {
-      value->name = x.AsString();
-    } else if (Is(key, "sku") && first(4)) {
-      value->sku = x.AsString();
-    } else if (Is(key, "inventory_level") && first(8)) {
-      value->inventory_level = x.AsInt();
-    } else if (Is(key, "price") && first(16)) {
-      if (CarriesPrice(x)) value->price = ReadPrice(x);
-    } else if (Is(key, "prices") && first(32)) {
-      if (CarriesPrice(x)) value->prices = ReadPriceRecords(x);
-    }
-  });
+  engine::JsonNode id, name, sku, inventory, price, prices;
+  v.FindMembers({{"id", &id},
+                 {"name", &name},
+                 {"sku", &sku},
+                 {"inventory_level", &inventory},
+                 {"price", &price},
+                 {"prices", &prices}});
+  value->id = id.AsInt();
+  value->name = name.AsString();
+  value->sku = sku.AsString();
+  value->inventory_level = inventory.AsInt();
+  if (CarriesPrice(price)) value->price = ReadPrice(price);
+  if (CarriesPrice(prices)) value->prices = ReadPriceRecords(prices);
   return value;
+}
+
+std::shared_ptr<ProductOption> ReadOption(const engine::JsonNode& o) {
+  auto option = std::make_shared<ProductOption>();
+  engine::JsonNode id, name, values;
+  o.FindMembers({{"id", &id}, {"name", &name}, {"values", &values}});
+  option->id = id.AsInt();
+  option->name = name.AsString();
+  option->values.reserve(values.Size());
+  values.ForEachItem(
+      [&](const engine::JsonNode& v) { option->values.push_back(ReadOptionValue(v)); });
+  return option;
+}
+
+// A value with a sellable sku marks its option as the product's variants.
+int SellableVariants(const ProductOption& option) {
+  int n = 0;
+  for (const auto& value : option.values) n += IsSellableVariant(value->sku) ? 1 : 0;
+  return n;
 }
 }  // namespace
 
 std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& sellableVariants) {
   auto p = std::make_shared<Product>();
-  engine::JsonNode brand, fields, options, model;
-  FirstSeen first;
-  e.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
-    if (Is(key, "id") && first(1))
-      p->id = v.AsInt();
-    else if (Is(key, "name") && first(2))
-      p->name = v.AsString();
-    else if (Is(key, "weight") && first(4))
-      p->weight = v.AsFloat();
-    else if (Is(key, "category") && first(8))
-      p->category = v.AsInt();
-    else if (Is(key, "brand") && first(16))
-      brand = v;
-    else if (Is(key, "fields") && first(32))
-      fields = v;
-    else if (Is(key, "sku") && first(64))
-      p->sku = v.AsString();
-    else if (Is(key, "inventory_level") && first(128))
-      p->inventory_level = v.AsInt();
-    else if (Is(key, "is_compatible") && first(256))
-      p->is_compatible = v.AsBool();
-    else if (Is(key, "archived") && first(512))
-      p->archived = v.AsBool();
-    else if (Is(key, "options") && first(1024))
-      options = v;
-    else if (Is(key, "model") && first(2048))
-      model = v;
-  });
+  engine::JsonNode id, name, weight, category, brand, fields, sku, inventory, compatible, archived,
+      options, model;
+  e.FindMembers({{"id", &id},
+                 {"name", &name},
+                 {"weight", &weight},
+                 {"category", &category},
+                 {"brand", &brand},
+                 {"fields", &fields},
+                 {"sku", &sku},
+                 {"inventory_level", &inventory},
+                 {"is_compatible", &compatible},
+                 {"archived", &archived},
+                 {"options", &options},
+                 {"model", &model}});
+  p->id = id.AsInt();
+  p->name = name.AsString();
+  p->weight = weight.AsFloat();
+  p->category = category.AsInt();
+  p->sku = sku.AsString();
+  p->inventory_level = inventory.AsInt();
+  p->is_compatible = compatible.AsBool();
+  p->archived = archived.AsBool();
+
   static constexpr std::string_view kImages = "/files/images/products/";
   char digits[16];
   auto idEnd = std::to_chars(digits, digits + sizeof digits, p->id).ptr;
   p->primary_image.reserve(productImageBaseUrl.size() + kImages.size() + 16);
   p->primary_image.append(productImageBaseUrl).append(kImages).append(digits, idEnd).append(".jpg");
-  if (brand.valid()) {
-    FirstSeen seen;
-    brand.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
-      if (Is(key, "id") && seen(1))
-        p->brand_id = v.AsInt();
-      else if (Is(key, "name") && seen(2))
-        p->brand_name = v.AsString();
-    });
-  }
 
-  const std::string_view colourKey =
-      p->category == CatMap::IdOf(CategoryEnum::WHEELS) ? "Core Colour" : "Colour";
-  std::string colourText;
-  FirstSeen seen;
-  fields.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
-    if (key == colourKey && seen(1))
-      colourText = v.AsString();
-    else if (key == "Compatibility Algorithm" && seen(2))
-      p->comp_alg = engine::Strings::Lower(v.AsString());
-  });
-  p->colors = ParseColours(std::move(colourText));
-  for (auto& colour : p->colors) CreateColors(p->category, colour);
+  engine::JsonNode brandId, brandName;
+  brand.FindMembers({{"id", &brandId}, {"name", &brandName}});
+  p->brand_id = brandId.AsInt();
+  p->brand_name = brandName.AsString();
+
+  static const int wheels = CatMap::IdOf(CategoryEnum::WHEELS);
+  engine::JsonNode colour, algorithm;
+  fields.FindMembers({{p->category == wheels ? "Core Colour" : "Colour", &colour},
+                      {"Compatibility Algorithm", &algorithm}});
+  std::string text;
+  p->colors = ParseColours(TextOf(colour, text));
+  for (auto& c : p->colors) CreateColors(p->category, c);
+  p->comp_alg = engine::Strings::Lower(TextOf(algorithm, text));
 
   int markedOptions = 0;
   p->options.reserve(options.Size());
-  for (engine::JsonNode o : options.Items()) {
-    auto option = std::make_shared<ProductOption>();
-    engine::JsonNode values;
-    FirstSeen once;
-    o.ForEachMember([&](std::string_view key, const engine::JsonNode& v) {
-      if (Is(key, "id") && once(1))
-        option->id = v.AsInt();
-      else if (Is(key, "name") && once(2))
-        option->name = v.AsString();
-      else if (Is(key, "values") && once(4))
-        values = v;
-    });
-    bool marked = false;
-    option->values.reserve(values.Size());
-    for (engine::JsonNode v : values.Items()) {
-      auto value = ReadOptionValue(v);
-      if (IsSellableVariant(value->sku)) {
-        marked = true;
-        ++sellableVariants;
-      }
-      option->values.push_back(std::move(value));
-    }
+  options.ForEachItem([&](const engine::JsonNode& o) {
+    auto option = ReadOption(o);
+    const int sellable = SellableVariants(*option);
     p->options.push_back(option);
-    if (marked) {
+    if (sellable > 0) {
+      sellableVariants += sellable;
       p->colorSizeOption = std::move(option);
       if (++markedOptions >= 2) Log::Info(p->colorSizeOption->name);
     }
-  }
+  });
 
   if (model.valid()) {
-    std::string text = model.AsString();
-    p->hasModel = !text.empty() && text != "fake";
-    p->assetBundle = engine::UnicodeCategory::RemoveOther(text);
+    const std::string_view bundle = TextOf(model, text);
+    p->hasModel = !bundle.empty() && bundle != "fake";
+    p->assetBundle = engine::UnicodeCategory::RemoveOther(bundle);
     p->assetName = "product";
   }
   return p;
@@ -486,8 +472,9 @@ void ServerAPI::CreateProducts(std::string_view prJsonString) {
   int sellableVariants = 0;
   engine::JsonNode list = doc->root()["products"];
   allProducts.reserve(list.Size());
-  for (engine::JsonNode element : list.Items())
+  list.ForEachItem([&](const engine::JsonNode& element) {
     allProducts.push_back(ReadProduct(element, sellableVariants));
+  });
   Log::Info("ALL PRODUCTS: " + std::to_string(allProducts.size()));
   Log::Info("diffSkuCounter: " + std::to_string(sellableVariants));
 }

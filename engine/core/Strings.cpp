@@ -12,6 +12,10 @@ bool IsAsciiSpace(char c) {
 }  // namespace
 
 std::string Strings::Lower(std::string_view utf8) {
+  // ASCII, the usual text, maps A to Z only.
+  bool ascii = true;
+  for (char ch : utf8) ascii &= static_cast<unsigned char>(ch) < 0x80;
+  if (ascii) return AsciiLower(utf8);
   std::string out;
   out.reserve(utf8.size());
   const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());

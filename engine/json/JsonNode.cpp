@@ -7,6 +7,7 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -41,7 +42,7 @@ simdjson::dom::array ArrayOf(const element& e) {
   return a;
 }
 
-JsonNode::Type TypeOf(const element& e) {
+inline JsonNode::Type TypeOf(const element& e) {
   switch (e.type()) {
     case element_type::ARRAY:
       return JsonNode::Type::Array;
@@ -356,9 +357,62 @@ bool JsonNode::MemberIterator::operator!=(const MemberIterator& other) const {
          *std::launder(reinterpret_cast<const ObjectIt*>(other.it_));
 }
 
-void JsonNode::VisitMembers(void* ctx, void (*fn)(void*, std::string_view, const JsonNode&)) const {
-  if (type_ != Type::Object) return;
-  for (auto field : ObjectOf(El(element_))) fn(ctx, field.key, Wrap(field.value));
+void JsonNode::VisitItems(void* ctx, void (*fn)(void*, const JsonNode&)) const {
+  if (type_ != Type::Array) return;
+  for (element item : ArrayOf(El(element_))) fn(ctx, Wrap(item));
+}
+
+namespace {
+template <class Word>
+Word Load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Whether the first and the last sizeof(Word) bytes agree: the whole of a text up to twice
+// that long.
+template <class Word>
+bool EndsAgree(const char* a, const char* b, size_t n) {
+  return Load<Word>(a) == Load<Word>(b) &&
+         Load<Word>(a + n - sizeof(Word)) == Load<Word>(b + n - sizeof(Word));
+}
+
+// Member names are short: compared a few bytes at a time, without a library call per member.
+bool SameKey(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 8) {
+    for (size_t i = 8; i < n - 8; i += 8)
+      if (Load<uint64_t>(x + i) != Load<uint64_t>(y + i)) return false;
+    return EndsAgree<uint64_t>(x, y, n);
+  }
+  if (n >= 4) return EndsAgree<uint32_t>(x, y, n);
+  if (n >= 2) return EndsAgree<uint16_t>(x, y, n);
+  return n == 0 || x[0] == y[0];
+}
+}  // namespace
+
+void JsonNode::FindMembers(std::initializer_list<Wanted> wanted) const {
+  if (type_ != Type::Object || wanted.size() == 0) return;
+  const Wanted* w = wanted.begin();
+  const size_t n = std::min<size_t>(wanted.size(), 64);
+  uint64_t open = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;  // keys not found yet
+  const simdjson::dom::object o = ObjectOf(El(element_));
+  for (auto it = o.begin(), end = o.end(); open && it != end; ++it) {
+    const std::string_view key = it.key();
+    for (uint64_t rest = open; rest; rest &= rest - 1) {
+      const int i = std::countr_zero(rest);
+      const std::string_view k = w[i].key;
+      if (SameKey(k, key)) {
+        *w[i].into = Wrap(it.value());
+        open &= ~(uint64_t{1} << i);
+        break;
+      }
+    }
+  }
 }
 
 std::vector<JsonNode> JsonNode::Elements() const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,15 +57,21 @@ class JsonNode {
   // other values. At(i) walks from the start, so loops over many elements use these.
   Range<ItemIterator> Items() const;
   Range<MemberIterator> Members() const;
-  // Members() as one call per member, f(key, value): the walk stays inside the parser's
-  // code, for the hot loops of large documents.
+  // Items() as one call per element, f(value): the walk stays inside the parser's code, for
+  // the hot loops of large documents.
   template <class F>
-  void ForEachMember(F&& f) const {
+  void ForEachItem(F&& f) const {
     using Fn = std::remove_reference_t<F>;
-    VisitMembers(&f, [](void* ctx, std::string_view key, const JsonNode& value) {
-      (*static_cast<Fn*>(ctx))(key, value);
-    });
+    VisitItems(&f, [](void* ctx, const JsonNode& value) { (*static_cast<Fn*>(ctx))(value); });
   }
+  // Several members found in one walk over the object, for the records of large documents:
+  // each `into` becomes the member with its key (the first of repeated keys, as operator[]
+  // finds it) and is left as it was when there is none. At most 64 keys.
+  struct Wanted {
+    std::string_view key;
+    JsonNode* into;
+  };
+  void FindMembers(std::initializer_list<Wanted> wanted) const;
 
   // Lenient readers of this value.
   int AsInt() const;
@@ -92,7 +99,7 @@ class JsonNode {
  private:
   friend class JsonDocument;
   friend struct JsonNodeAccess;
-  void VisitMembers(void* ctx, void (*fn)(void*, std::string_view, const JsonNode&)) const;
+  void VisitItems(void* ctx, void (*fn)(void*, const JsonNode&)) const;
   // The parsed element is kept as opaque storage so the parser's header stays out of users.
   alignas(8) unsigned char element_[16] = {};
   Type type_ = Type::Missing;

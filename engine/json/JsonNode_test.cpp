@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -136,6 +140,65 @@ TEST(JsonNodeTest, ItemsAndMembersWalkOnce) {
   for (JsonNode n : doc->root()["s"].Items()) visits += n.valid();
   for (auto m : doc->root()["missing"].Members()) visits += m.value.valid();
   EXPECT_EQ(visits, 0);
+}
+
+TEST(JsonNodeTest, ForEachItemVisitsAnArrayOnlyInOrder) {
+  auto doc = JsonDocument::Parse(R"({"arr": [1, "2", 3], "o": {"a": 1}})");
+  ASSERT_TRUE(doc);
+  std::vector<int> seen;
+  doc->root()["arr"].ForEachItem([&](const JsonNode& n) { seen.push_back(n.AsInt()); });
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+  for (const char* key : {"o", "missing"})
+    doc->root()[key].ForEachItem([&](const JsonNode&) { seen.push_back(-1); });
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+// FindMembers gives each wanted key what operator[] gives it, in one walk.
+TEST(JsonNodeTest, FindMembersFindsWhatALookupByNameFinds) {
+  auto doc = JsonDocument::Parse(R"({
+      "idx": 2, "id": 1, "namx": "no", "name": "first", "name": "repeated",
+      "inventory_lever": 9, "inventory_levels": 8, "inventory_level": 7,
+      "Compatibility Algorithn": "no", "CompatibiXity Algorithm": "no",
+      "Compatibility Algorithm": "Deck 2", "": "empty key", "skv": 0, "sku": 3,
+      "brant": 0, "brand": {"id": 5}})");
+  ASSERT_TRUE(doc);
+  const JsonNode root = doc->root();
+  const char* keys[] = {"id",
+                        "idx",
+                        "name",
+                        "inventory_level",
+                        "inventory_levels",
+                        "Compatibility Algorithm",
+                        "",
+                        "brand",
+                        "absent",
+                        "i",
+                        "sku"};
+  JsonNode found[std::size(keys)];
+  root.FindMembers({{keys[0], &found[0]},
+                    {keys[1], &found[1]},
+                    {keys[2], &found[2]},
+                    {keys[3], &found[3]},
+                    {keys[4], &found[4]},
+                    {keys[5], &found[5]},
+                    {keys[6], &found[6]},
+                    {keys[7], &found[7]},
+                    {keys[8], &found[8]},
+                    {keys[9], &found[9]},
+                    {keys[10], &found[10]}});
+  for (size_t i = 0; i < std::size(keys); ++i)
+    EXPECT_EQ(found[i].ToJson(), root[keys[i]].ToJson()) << '"' << keys[i] << '"';
+  EXPECT_EQ(found[2].AsString(), "first");
+  EXPECT_EQ(found[3].AsInt(), 7);
+  EXPECT_EQ(found[5].AsString(), "Deck 2");
+  EXPECT_FALSE(found[8].valid());
+
+  // What is not found, or read from no object, is left as it was.
+  JsonNode kept = root["idx"], untouched = root["idx"];
+  root.FindMembers({{"absent", &kept}});
+  root["name"].FindMembers({{"id", &untouched}});
+  EXPECT_EQ(kept.AsInt(), 2);
+  EXPECT_EQ(untouched.AsInt(), 2);
 }
 
 }  // namespace
