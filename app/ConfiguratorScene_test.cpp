@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/widgets/RectTransform.h"
+#include "ui/ActiveTab.h"
 #include "ui/LibraryPanel.h"
 #include "ui/RotateLoadingBar.h"
 #include "ui/UIManager.h"
@@ -23,10 +24,15 @@
 namespace scooter {
 namespace {
 
-TEST(ConfiguratorSceneTest, HoldsTheControllersTheCameraAndTheLight) {
-  testing::TempDataDir data;
+// The packaged test catalogue, with a server address on which nothing answers.
+void UseTestCatalogueOffline() {
   engine::Settings::Set(engine::Settings::kProductionServer, "http://127.0.0.1:1");
   engine::Application::SetDataPath(CATALOGUE_TESTDATA);
+}
+
+TEST(ConfiguratorSceneTest, HoldsTheControllersTheCameraAndTheLight) {
+  testing::TempDataDir data;
+  UseTestCatalogueOffline();
   ConfiguratorScene::RegisterTypes();
   for (const char* type :
        {"UIManager", "ProductsManager", "ScooterBuilder", "LoadManager", "ServerAPI"})
@@ -74,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, DefaultScooterTest, ::testing::Values(false, t
 
 TEST_P(DefaultScooterTest, ShowsTheDefaultScooterStandingInTheView) {
   testing::TempDataDir data;
-  engine::Settings::Set(engine::Settings::kProductionServer, "http://127.0.0.1:1");
-  engine::Application::SetDataPath(CATALOGUE_TESTDATA);
+  UseTestCatalogueOffline();
   engine::Scene scene;
   ConfiguratorScene s = ConfiguratorScene::Build(scene);
   for (int i = 0; i < 600 && !s.api->IsReady(); ++i) scene.Step(1.0f / 60);
@@ -127,8 +132,7 @@ TEST_P(DefaultScooterTest, ShowsTheDefaultScooterStandingInTheView) {
 // come back in the second.
 TEST(ConfiguratorSceneTest, ABuildChosenInOneRunIsRestoredInTheNext) {
   testing::TempDataDir data;
-  engine::Application::SetDataPath(CATALOGUE_TESTDATA);
-  engine::Settings::Set(engine::Settings::kProductionServer, "http://127.0.0.1:1");
+  UseTestCatalogueOffline();
   {
     engine::Scene scene;
     ConfiguratorScene s = ConfiguratorScene::Build(scene);
@@ -160,8 +164,7 @@ TEST(ConfiguratorSceneTest, ABuildChosenInOneRunIsRestoredInTheNext) {
 // steps of 45 degrees, and stand still once hidden.
 TEST(ConfiguratorSceneTest, TheWaitingIndicatorsSpinWhileShown) {
   testing::TempDataDir data;
-  engine::Settings::Set(engine::Settings::kProductionServer, "http://127.0.0.1:1");
-  engine::Application::SetDataPath(CATALOGUE_TESTDATA);
+  UseTestCatalogueOffline();
   engine::Scene scene;
   ConfiguratorScene s = ConfiguratorScene::Build(scene);
   scene.Run(5, 1.0f / 60);
@@ -208,6 +211,44 @@ TEST(ConfiguratorSceneTest, TheWaitingIndicatorsSpinWhileShown) {
     float stopped = angle(spinner);
     scene.Run(30, 1.0f / 60);
     EXPECT_EQ(angle(spinner), stopped) << "a hidden spinner stands still";
+  }
+}
+
+// A list chip's ring follows its list, also when the chip's tab is closed by a second tap.
+TEST(ConfiguratorSceneTest, AListChipsRingIsShownExactlyWhileItsListIs) {
+  testing::TempDataDir data;
+  UseTestCatalogueOffline();
+  engine::Scene scene;
+  ConfiguratorScene s = ConfiguratorScene::Build(scene);
+  scene.Run(5, 1.0f / 60);
+  engine::Node* page = scene.Find("Canvas/BottomSheet/Pages/Page_Builds");
+  ASSERT_NE(page, nullptr);
+  s.api->logged = true;  // the lists are shown to a signed-in shopper
+  page->SetActive(true);
+  scene.Step(1.0f / 60);
+  auto chip = [&](const char* name) {
+    engine::Node* n = page->Find(std::string("Header/Sections/") + name);
+    return n ? n->GetComponent<ActiveTab>() : nullptr;
+  };
+  ActiveTab* own = chip("Chip_Own");
+  ActiveTab* pub = chip("Chip_Public");
+  ASSERT_TRUE(own && pub && own->catPanel);
+  auto marked = [](ActiveTab* t) { return t->node()->Find("Img_Active")->activeSelf(); };
+
+  struct Step {
+    const char* what;
+    ActiveTab* tap;
+    bool own, pub;
+  } steps[] = {{"start", nullptr, true, false},
+               {"public", pub, false, true},
+               {"public again: closed", pub, false, false},
+               {"own", own, true, false}};
+  for (const Step& st : steps) {
+    if (st.tap) st.tap->Onclick();
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(marked(own), st.own) << st.what;
+    EXPECT_EQ(marked(pub), st.pub) << st.what;
+    EXPECT_EQ(own->catPanel->activeSelf(), st.own) << st.what;
   }
 }
 

@@ -11,7 +11,6 @@
 #include "ui/LibraryPanel.h"
 #include "ui/LoginSaveOfferContentSwitch.h"
 #include "ui/SavePanel.h"
-#include "ui/ShownMarker.h"
 #include "ui/UIManager.h"
 
 namespace scooter {
@@ -28,7 +27,6 @@ void BuildListTypes::Register() {
   TypeRegistry::RegisterComponent<BtnSave>();
   TypeRegistry::RegisterComponent<BtnLoad>();
   TypeRegistry::RegisterComponent<LoginSaveOfferContentSwitch>();
-  TypeRegistry::RegisterComponent<ShownMarker>();
 
   MethodRegistry::Add<BtnLoadConfuration>("OnClick", &BtnLoadConfuration::OnClick);
   MethodRegistry::Add<BtnLoadConfuration>("DeleteConfig", &BtnLoadConfuration::DeleteConfig);
