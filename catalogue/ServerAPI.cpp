@@ -52,15 +52,16 @@ namespace {
 // Removes every `what` from the first `n` characters of `s`, left to right, each search
 // going on after the piece it removed; returns the new length.
 size_t RemoveAll(char* s, size_t n, std::string_view what) {
-  const std::string_view text(s, n);
-  size_t kept = 0, from = 0;
-  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, from)) {
-    std::memmove(s + kept, s + from, at - from);  // only what was searched already moves
-    kept += at - from;
-    from = at + what.size();
+  if (what.empty()) return n;
+  size_t kept = 0;
+  for (size_t at = 0; at < n;) {
+    if (s[at] == what.front() && n - at >= what.size() &&
+        std::string_view(s + at, what.size()) == what)
+      at += what.size();
+    else
+      s[kept++] = s[at++];
   }
-  std::memmove(s + kept, s + from, n - from);
-  return kept + n - from;
+  return kept;
 }
 
 // "[ \"Black\", \"Blue\" ]" -> Black, Blue. Empty pieces are kept.
@@ -91,7 +92,7 @@ std::vector<std::string> ParseColours(std::string_view colourText) {
 // A value's lenient text, viewed in place when it is a string.
 std::string_view TextOf(const engine::JsonNode& v, std::string& storage) {
   if (auto s = v.StringValue()) return *s;
-  storage = v.AsString();
+  v.AsString(storage);
   return storage;
 }
 
@@ -332,8 +333,8 @@ ProductPrice ReadPrice(const engine::JsonNode& price) {
   engine::JsonNode amount, code, token;
   price.FindMembers({{"amount", &amount}, {"currency_code", &code}, {"currency_token", &token}});
   pp.amount = amount.AsFloat();
-  pp.currency_code = code.AsString();
-  pp.currency_token = token.AsString();
+  code.AsString(pp.currency_code);
+  token.AsString(pp.currency_token);
   return pp;
 }
 
@@ -350,8 +351,8 @@ std::optional<std::vector<ProductPrice>> ReadPriceRecords(const engine::JsonNode
     element.FindMembers(
         {{"amount", &amount}, {"currency_token", &token}, {"currency_code", &code}});
     if (auto d = amount.NumberValue()) pp.amount = engine::reflect_detail::ClampTo<float>(*d);
-    if (auto t = token.StringValue()) pp.currency_token = std::string(*t);
-    if (auto c = code.StringValue()) pp.currency_code = std::string(*c);
+    if (auto t = token.StringValue()) pp.currency_token.assign(*t);
+    if (auto c = code.StringValue()) pp.currency_code.assign(*c);
   });
   return out;
 }
@@ -366,8 +367,8 @@ std::shared_ptr<ProductOptionValue> ReadOptionValue(const engine::JsonNode& v) {
                  {"price", &price},
                  {"prices", &prices}});
   value->id = id.AsInt();
-  value->name = name.AsString();
-  value->sku = sku.AsString();
+  name.AsString(value->name);
+  sku.AsString(value->sku);
   value->inventory_level = inventory.AsInt();
   if (CarriesPrice(price)) value->price = ReadPrice(price);
   if (CarriesPrice(prices)) value->prices = ReadPriceRecords(prices);
@@ -379,7 +380,7 @@ std::shared_ptr<ProductOption> ReadOption(const engine::JsonNode& o) {
   engine::JsonNode id, name, values;
   o.FindMembers({{"id", &id}, {"name", &name}, {"values", &values}});
   option->id = id.AsInt();
-  option->name = name.AsString();
+  name.AsString(option->name);
   option->values.reserve(values.Size());
   values.ForEachItem(
       [&](const engine::JsonNode& v) { option->values.push_back(ReadOptionValue(v)); });
@@ -411,10 +412,10 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
                  {"options", &options},
                  {"model", &model}});
   p->id = id.AsInt();
-  p->name = name.AsString();
+  name.AsString(p->name);
   p->weight = weight.AsFloat();
   p->category = category.AsInt();
-  p->sku = sku.AsString();
+  sku.AsString(p->sku);
   p->inventory_level = inventory.AsInt();
   p->is_compatible = compatible.AsBool();
   p->archived = archived.AsBool();
@@ -428,7 +429,7 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
   engine::JsonNode brandId, brandName;
   brand.FindMembers({{"id", &brandId}, {"name", &brandName}});
   p->brand_id = brandId.AsInt();
-  p->brand_name = brandName.AsString();
+  brandName.AsString(p->brand_name);
 
   static const int wheels = CatMap::IdOf(CategoryEnum::WHEELS);
   engine::JsonNode colour, algorithm;

@@ -499,6 +499,13 @@ std::string JsonNode::AsString() const {
   }
 }
 
+void JsonNode::AsString(std::string& into) const {
+  if (type_ == Type::String)
+    into.assign(*StringValue());
+  else
+    into = AsString();
+}
+
 std::string JsonNode::ToJson() const {
   if (type_ == Type::Missing) return "";
   return simdjson::minify(El(element_));

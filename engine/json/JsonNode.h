@@ -80,6 +80,8 @@ class JsonNode {
   double AsDouble() const;
   bool AsBool() const;
   std::string AsString() const;
+  // AsString() written into `into`, reusing its storage.
+  void AsString(std::string& into) const;
 
   // Lenient readers of a member; an absent member reads 0, false or "".
   int GetInt(std::string_view key) const { return (*this)[key].AsInt(); }

@@ -69,6 +69,19 @@ TEST(JsonNodeTest, TextsAndStructure) {
   EXPECT_FALSE(r["n"]["deeper"].valid());
 }
 
+// The form that writes into a string replaces whatever the string held, for every type.
+TEST(JsonNodeTest, AsStringIntoAStringReplacesItsText) {
+  auto doc = JsonDocument::Parse(
+      R"({"s": "Envy Deck", "e": "", "n": -12, "d": 2.5, "b": true, "z": null, "a": [1], "o": {}})");
+  ASSERT_TRUE(doc);
+  for (const char* key : {"s", "e", "n", "d", "b", "z", "a", "o", "missing"}) {
+    JsonNode n = doc->root()[key];
+    std::string into = "a longer text that was there before";
+    n.AsString(into);
+    EXPECT_EQ(into, n.AsString()) << key;
+  }
+}
+
 TEST(JsonNodeTest, BrokenTextFailsCleanly) {
   std::string error;
   for (const char* text : {"", "{", "{\"a\": }", "[1, 2", "not json", "{\"a\":1}}"}) {
