@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "assembly/ProductsManager.h"
 #include "assembly/ScooterBuilder.h"
@@ -94,6 +97,15 @@ std::string_view TextOf(const engine::JsonNode& v, std::string& storage) {
   if (auto s = v.StringValue()) return *s;
   v.AsString(storage);
   return storage;
+}
+
+// A large catalogue is read on up to this many threads, each with at least this many products
+// (below that a thread costs more than it saves).
+constexpr size_t kReaderThreads = 8;
+constexpr size_t kProductsPerReaderThread = 8192;
+
+void AddOnce(std::vector<std::string>& list, const std::string& item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
 int ParseDecimal(std::string_view text) {
@@ -395,7 +407,7 @@ int SellableVariants(const ProductOption& option) {
 }
 }  // namespace
 
-std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& sellableVariants) {
+std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, ReadTally& tally) const {
   auto p = std::make_shared<Product>();
   engine::JsonNode id, name, weight, category, brand, fields, sku, inventory, compatible, archived,
       options, model;
@@ -437,7 +449,7 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
                       {"Compatibility Algorithm", &algorithm}});
   std::string text;
   p->colors = ParseColours(TextOf(colour, text));
-  for (auto& c : p->colors) CreateColors(p->category, c);
+  for (auto& c : p->colors) AddOnce(tally.colours[p->category], c);
   p->comp_alg = engine::Strings::Lower(TextOf(algorithm, text));
 
   int markedOptions = 0;
@@ -447,9 +459,9 @@ std::shared_ptr<Product> ServerAPI::ReadProduct(const engine::JsonNode& e, int& 
     const int sellable = SellableVariants(*option);
     p->options.push_back(option);
     if (sellable > 0) {
-      sellableVariants += sellable;
+      tally.sellableVariants += sellable;
       p->colorSizeOption = std::move(option);
-      if (++markedOptions >= 2) Log::Info(p->colorSizeOption->name);
+      if (++markedOptions >= 2) tally.logLines.push_back(p->colorSizeOption->name);
     }
   });
 
@@ -470,12 +482,46 @@ void ServerAPI::CreateProducts(std::string_view prJsonString) {
     MakeNewLoadingAttempt("products");
     return;
   }
+  // A large catalogue is read in runs on several threads; the records, the colours and the
+  // log come out in document order all the same.
+  const engine::JsonNode list = doc->root()["products"];
+  const std::vector<engine::JsonNode> elements =
+      list.IsArray() ? list.Elements() : std::vector<engine::JsonNode>{};
+  const size_t n = elements.size();
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t runs =
+      std::clamp<size_t>(n / kProductsPerReaderThread, 1, std::min<size_t>(cores, kReaderThreads));
+  allProducts.resize(n);
+  std::vector<ReadTally> tallies(runs);
+  std::vector<std::exception_ptr> failures(runs);
+  auto readRun = [&](size_t run) {
+    try {
+      for (size_t i = n * run / runs, end = n * (run + 1) / runs; i < end; ++i)
+        allProducts[i] = ReadProduct(elements[i], tallies[run]);
+    } catch (...) {
+      failures[run] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> helpers;
+  std::vector<size_t> runsHere{0};  // and any run no thread could be started for
+  for (size_t run = 1; run < runs; ++run) {
+    try {
+      helpers.emplace_back(readRun, run);
+    } catch (const std::system_error&) {
+      runsHere.push_back(run);
+    }
+  }
+  for (size_t run : runsHere) readRun(run);
+  for (auto& helper : helpers) helper.join();
+  for (auto& failure : failures)
+    if (failure) std::rethrow_exception(failure);
   int sellableVariants = 0;
-  engine::JsonNode list = doc->root()["products"];
-  allProducts.reserve(list.Size());
-  list.ForEachItem([&](const engine::JsonNode& element) {
-    allProducts.push_back(ReadProduct(element, sellableVariants));
-  });
+  for (const ReadTally& tally : tallies) {
+    sellableVariants += tally.sellableVariants;
+    for (const auto& line : tally.logLines) Log::Info(line);
+    for (const auto& [category, colours] : tally.colours)
+      for (const auto& colour : colours) CreateColors(category, colour);
+  }
   Log::Info("ALL PRODUCTS: " + std::to_string(allProducts.size()));
   Log::Info("diffSkuCounter: " + std::to_string(sellableVariants));
 }
@@ -516,8 +562,7 @@ void ServerAPI::CreateBrands(std::string_view brandJsonString) {
 }
 
 void ServerAPI::CreateColors(int catID, const std::string& color) {
-  auto& list = allColors[catID];
-  if (std::find(list.begin(), list.end(), color) == list.end()) list.push_back(color);
+  AddOnce(allColors[catID], color);
 }
 
 void ServerAPI::BuildCategoryLists() {

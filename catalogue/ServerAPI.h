@@ -254,7 +254,13 @@ class ServerAPI : public engine::Component {
 
  private:
   static int IndexIn(const std::vector<std::shared_ptr<Product>>& list, int id);
-  std::shared_ptr<Product> ReadProduct(const engine::JsonNode& element, int& sellableVariants);
+  // What reading a run of products gathers besides the records, merged in document order.
+  struct ReadTally {
+    int sellableVariants = 0;
+    std::vector<std::string> logLines;
+    std::map<int, std::vector<std::string>> colours;  // by category, in the order first met
+  };
+  std::shared_ptr<Product> ReadProduct(const engine::JsonNode& element, ReadTally& tally) const;
   // The start-up steps; a retry waits `delay` seconds before its loading task reads.
   void RunStartupSteps(float delay);
   void SendStartupRequest();

@@ -87,6 +87,61 @@ TEST_F(ReaderTest, BrandMembersAreTakenOnlyWhenPresent) {
   EXPECT_EQ(idOnly->brand_name, "");
 }
 
+// Only an array holds products: an object or a number under "products" gives none.
+TEST_F(ReaderTest, ProductsOnlyFromAnArray) {
+  for (const char* doc : {R"({"products": {"a": {"id": 1}, "b": {"id": 2}}})", R"({"products": 5})",
+                          R"({"products": []})"}) {
+    api.CreateProducts(doc);
+    EXPECT_TRUE(api.allProducts.empty()) << doc;
+  }
+}
+
+// A catalogue large enough to be read in runs on several threads comes out as one read in
+// document order would give it: every record in its place, each category's colours in the
+// order first met, the log lines of products with two variant options in document order.
+TEST_F(ReaderTest, ALargeCatalogueReadsInDocumentOrder) {
+  constexpr int kProducts = 40000, kBlock = 1000, kLogEvery = 4999;
+  std::string elements;
+  std::vector<std::string> expectedLog;
+  int sellable = 0;
+  for (int id = 1; id <= kProducts; ++id) {
+    // Colours first met from C39 down to C0: the order spans every run.
+    const std::string colour = "C" + std::to_string((kProducts - id) / kBlock);
+    elements += (id > 1 ? ",{\"id\": " : "{\"id\": ") + std::to_string(id) + ", \"name\": \"P" +
+                std::to_string(id) + "\", \"category\": " + (id % 2 ? "22" : "23") +
+                ", \"fields\": {\"Colour\": \"[ \\\"" + colour + "\\\" ]\"}, \"options\": [";
+    if (id % kLogEvery == 0) {
+      for (const char* option : {"-a", "-b"})
+        elements += std::string(option[1] == 'a' ? "" : ",") + "{\"name\": \"O" +
+                    std::to_string(id) + option + "\", \"values\": [{\"sku\": \"SKU-" +
+                    std::to_string(id) + option + "\"}]}";
+      expectedLog.push_back("O" + std::to_string(id) + "-b");
+      sellable += 2;
+    }
+    elements += "]}";
+  }
+  engine::LogCapture log;
+  api.CreateProducts(Doc("products", elements));
+
+  ASSERT_EQ(api.allProducts.size(), static_cast<size_t>(kProducts));
+  int misplaced = 0;
+  for (int i = 0; i < kProducts; ++i) {
+    const Product& p = *api.allProducts[i];
+    misplaced += p.id != i + 1 || p.name != "P" + std::to_string(i + 1) || p.colors.size() != 1 ||
+                 p.category != ((i + 1) % 2 ? 22 : 23);
+  }
+  EXPECT_EQ(misplaced, 0);
+  std::vector<std::string> firstMet;
+  for (int k = kProducts / kBlock - 1; k >= 0; --k) firstMet.push_back("C" + std::to_string(k));
+  EXPECT_EQ(api.allColors[22], firstMet);
+  EXPECT_EQ(api.allColors[23], firstMet);
+  std::vector<std::string> optionLines;
+  for (const std::string& line : log.Texts())
+    if (line.rfind("O", 0) == 0) optionLines.push_back(line);
+  EXPECT_EQ(optionLines, expectedLog);
+  EXPECT_TRUE(log.Contains("diffSkuCounter: " + std::to_string(sellable)));
+}
+
 TEST_F(ReaderTest, ColoursFromTheBracketedTextWithCoreColourForWheels) {
   struct Case {
     const char* element;
