@@ -503,6 +503,7 @@ void ServerAPI::CreateProducts(std::string_view prJsonString) {
     }
   };
   std::vector<std::thread> helpers;
+  helpers.reserve(runs - 1);        // only starting a thread may fail below, never the list
   std::vector<size_t> runsHere{0};  // and any run no thread could be started for
   for (size_t run = 1; run < runs; ++run) {
     try {
