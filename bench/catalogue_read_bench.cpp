@@ -4,10 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <simdjson.h>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "catalogue/ServerAPI.h"
 #include "engine/core/Log.h"
@@ -96,22 +99,40 @@ int64_t DocumentBytes() {
   return static_cast<int64_t>(c.products.size() + c.categories.size() + c.brands.size());
 }
 
-// Each iteration reads into a fresh ServerAPI, as the app does once at start; freeing the
-// previous iteration's catalogue is not timed.
+// A read into a fresh ServerAPI, as the app does once at start.
+std::unique_ptr<scooter::ServerAPI> ReadAll(const Catalogue& c, bool withCategoryLists) {
+  auto api = std::make_unique<scooter::ServerAPI>();
+  api->CreateProducts(c.products);
+  api->CreateCategories(c.categories);
+  api->CreateBrands(c.brands);
+  if (withCategoryLists) api->BuildCategoryLists();
+  benchmark::DoNotOptimize(api->allProducts.data());
+  return api;
+}
+
+bool ParseAll(simdjson::dom::parser& parser, const Catalogue& c) {
+  for (const std::string* doc : {&c.products, &c.categories, &c.brands}) {
+    simdjson::dom::element root;
+    if (parser.parse(doc->data(), doc->size(), true).get(root) != simdjson::SUCCESS) return false;
+    benchmark::DoNotOptimize(root);
+  }
+  return true;
+}
+
+void QuietLog() {
+  engine::Log::SetEcho(false);
+  engine::Collation::SetLocale("en");
+}
+
+// Freeing the previous iteration's catalogue is not timed.
 template <bool withCategoryLists>
 void ReadCatalogue(benchmark::State& state) {
   const Catalogue& c = Documents();
-  engine::Log::SetEcho(false);
-  engine::Collation::SetLocale("en");
+  QuietLog();
   size_t products = 0;
   for (auto _ : state) {
-    auto api = std::make_unique<scooter::ServerAPI>();
-    api->CreateProducts(c.products);
-    api->CreateCategories(c.categories);
-    api->CreateBrands(c.brands);
-    if (withCategoryLists) api->BuildCategoryLists();
+    auto api = ReadAll(c, withCategoryLists);
     products = api->allProducts.size();
-    benchmark::DoNotOptimize(api->allProducts.data());
     state.PauseTiming();
     api.reset();
     state.ResumeTiming();
@@ -127,15 +148,34 @@ void BM_CatalogueReaderWithCategoryLists(benchmark::State& state) { ReadCatalogu
 void BM_SimdjsonBareParse(benchmark::State& state) {
   const Catalogue& c = Documents();
   simdjson::dom::parser parser;
-  for (auto _ : state) {
-    for (const std::string* doc : {&c.products, &c.categories, &c.brands}) {
-      simdjson::dom::element root;
-      if (parser.parse(doc->data(), doc->size(), true).get(root) != simdjson::SUCCESS)
-        state.SkipWithError("simdjson parse failed");
-      benchmark::DoNotOptimize(root);
-    }
-  }
+  for (auto _ : state)
+    if (!ParseAll(parser, c)) state.SkipWithError("simdjson parse failed");
   state.SetBytesProcessed(state.iterations() * DocumentBytes());
+}
+
+// The reader's time over the bare parse's, the two timed back to back in each iteration: on a
+// shared machine whose speed drifts from second to second, both meet the same drift. Reports
+// the median of the iterations' ratios; the time is the reader's.
+void BM_ReaderOverBareParse(benchmark::State& state) {
+  const Catalogue& c = Documents();
+  QuietLog();
+  simdjson::dom::parser parser;
+  std::vector<double> ratios;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!ParseAll(parser, c)) state.SkipWithError("simdjson parse failed");
+    const auto parsed = Clock::now();
+    auto api = ReadAll(c, false);
+    const auto read = Clock::now();
+    const std::chrono::duration<double> parse = parsed - start, reader = read - parsed;
+    state.SetIterationTime(reader.count());
+    ratios.push_back(reader / parse);
+    if (api->allProducts.size() != kProducts) state.SkipWithError("not every product was read");
+  }
+  if (ratios.empty()) return;
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  state.counters["reader_over_parse"] = ratios[ratios.size() / 2];
 }
 
 // A one-time read as at start: a new parser per document, its buffers touched for the first
@@ -179,6 +219,12 @@ void BM_NlohmannParse(benchmark::State& state) {
 CATALOGUE_BENCHMARK(BM_CatalogueReader);
 CATALOGUE_BENCHMARK(BM_CatalogueReaderWithCategoryLists);
 CATALOGUE_BENCHMARK(BM_SimdjsonBareParse);
+BENCHMARK(BM_ReaderOverBareParse)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 CATALOGUE_BENCHMARK(BM_SimdjsonBareParseFreshParser);
 CATALOGUE_BENCHMARK(BM_NlohmannParse);
 BENCHMARK_MAIN();
