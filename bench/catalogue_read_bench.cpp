@@ -119,7 +119,7 @@ bool ParseAll(simdjson::dom::parser& parser, const Catalogue& c) {
   return true;
 }
 
-void QuietLog() {
+void SetUpReader() {
   engine::Log::SetEcho(false);
   engine::Collation::SetLocale("en");
 }
@@ -128,7 +128,7 @@ void QuietLog() {
 template <bool withCategoryLists>
 void ReadCatalogue(benchmark::State& state) {
   const Catalogue& c = Documents();
-  QuietLog();
+  SetUpReader();
   size_t products = 0;
   for (auto _ : state) {
     auto api = ReadAll(c, withCategoryLists);
@@ -158,7 +158,7 @@ void BM_SimdjsonBareParse(benchmark::State& state) {
 // the median of the iterations' ratios; the time is the reader's.
 void BM_ReaderOverBareParse(benchmark::State& state) {
   const Catalogue& c = Documents();
-  QuietLog();
+  SetUpReader();
   simdjson::dom::parser parser;
   std::vector<double> ratios;
   using Clock = std::chrono::steady_clock;
@@ -205,26 +205,20 @@ void BM_NlohmannParse(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * DocumentBytes());
 }
 
+// A few seconds of iterations per repetition and the median of five: one iteration per
+// repetition spread by a third from run to run.
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 }  // namespace
 
-// Wall-clock times, a few seconds of iterations per repetition and the median of five: one
-// iteration per repetition spread by a third from run to run.
-#define CATALOGUE_BENCHMARK(fn)       \
-  BENCHMARK(fn)                       \
-      ->Unit(benchmark::kMillisecond) \
-      ->UseRealTime()                 \
-      ->MinTime(2)                    \
-      ->Repetitions(5)                \
-      ->ReportAggregatesOnly(true)
+// Wall-clock times.
+#define CATALOGUE_BENCHMARK(fn) BENCHMARK(fn)->Apply(Repeated)->UseRealTime()
 CATALOGUE_BENCHMARK(BM_CatalogueReader);
 CATALOGUE_BENCHMARK(BM_CatalogueReaderWithCategoryLists);
 CATALOGUE_BENCHMARK(BM_SimdjsonBareParse);
-BENCHMARK(BM_ReaderOverBareParse)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(2)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReaderOverBareParse)->Apply(Repeated)->UseManualTime();
 CATALOGUE_BENCHMARK(BM_SimdjsonBareParseFreshParser);
 CATALOGUE_BENCHMARK(BM_NlohmannParse);
 BENCHMARK_MAIN();
